@@ -1,0 +1,51 @@
+#include "call_log.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "vc_test/call_log.h"
+
+namespace {
+
+std::atomic<bool> g_enabled{false};
+std::mutex g_mutex;
+std::vector<std::string> g_lines;
+
+}  // namespace
+
+namespace platform {
+
+bool call_log_enabled() { return g_enabled.load(std::memory_order_relaxed); }
+
+void log_call(const char* name, const std::string& arguments) {
+  if (!call_log_enabled()) return;
+  std::lock_guard lock(g_mutex);
+  g_lines.push_back(std::string(name) + "(" + arguments + ")");
+}
+
+}  // namespace platform
+
+namespace vc_test {
+
+void start_call_log() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+  g_enabled = true;
+}
+
+void stop_call_log() { g_enabled = false; }
+
+std::vector<std::string> call_log() {
+  std::lock_guard lock(g_mutex);
+  return g_lines;
+}
+
+std::vector<std::string> call_log_of(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& line : call_log())
+    if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == '(')
+      out.push_back(line);
+  return out;
+}
+
+}  // namespace vc_test

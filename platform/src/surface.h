@@ -1,0 +1,37 @@
+// The meeting point of EGL and OpenVG inside the platform.
+//
+// EGL owns window surfaces and OpenVG contexts; OpenVG renders into whatever
+// surface EGL made current. Neither side sees the other's internals.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// The colour buffer of one window surface: width x height pixels, 4 bytes a
+// pixel in memory order red, green, blue, alpha (VG_sABGR_8888 on a
+// little-endian machine), non-premultiplied sRGB, row 0 the bottom row.
+// Its contents survive a buffer swap.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+
+  std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
+};
+
+namespace vg {
+
+struct Context;  // an OpenVG context; defined by the OpenVG implementation
+
+// Creates a context with every OpenVG default set; nullptr when memory is short.
+Context* create_context();
+// Destroys a context and every object it still holds. Accepts nullptr.
+void destroy_context(Context* context);
+// Makes `context` current on the calling thread, drawing into `surface`.
+// Either may be nullptr (no current context / nothing to draw into).
+void make_current(Context* context, Surface* surface);
+
+}  // namespace vg
+}  // namespace platform
