@@ -147,7 +147,7 @@ TEST_F(Balloons, LabelIsBlackOnBrightAndWhiteOnDarkDiscs) {
     float label;
   };
   const Case cases[] = {
-      {255, 255, 0, 225.9, 0.0f}, {0, 0, 255, 29.07, 1.0f}, {128, 128, 128, 127.99999999999999, 1.0f},
+      {255, 255, 0, 225.93, 0.0f}, {0, 0, 255, 29.07, 1.0f}, {128, 128, 128, 127.99999999999999, 1.0f},
       {255, 255, 255, 255.0, 0.0f},
   };
   for (const Case& c : cases) {
@@ -210,7 +210,7 @@ TEST_F(Balloons, LabelWithoutGlyphsIsNotDrawn) {
   EXPECT_EQ(vc_test::call_log_of("vguEllipse").size(), 1u) << "the disc is still drawn";
   EXPECT_TRUE(vc_test::call_log_of("vgMultMatrix").empty());
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
-  EXPECT_EQ(p.y, 200.25);
+  EXPECT_DOUBLE_EQ(p.vy, -0.32) << "the balloon still moves";
 }
 
 TEST_F(Balloons, InactiveRecordsAreNeitherDrawnNorMoved) {

@@ -185,7 +185,9 @@ TEST_F(ParsedArguments, LabelAndBannerAreCutAndTheBannerPadded) {
     EXPECT_EQ(std::string(balloontext), std::string(c.label_out, 'L'));
     std::string banner = bannertext;
     EXPECT_EQ(banner.size(), c.banner_out);
-    if (c.banner_out > 0) EXPECT_EQ(banner.substr(banner.size() - 4), "    ");
+    if (c.banner_out > 0) {
+      EXPECT_EQ(banner.substr(banner.size() - 4), "    ");
+    }
   }
 }
 
@@ -214,18 +216,18 @@ TEST_F(ParsedArguments, OffsetsReadLikeAtoiAndSaturate) {
   for (const Case& c : cases) EXPECT_EQ(parseint(c.text), c.value) << c.text;
 }
 
+// With no file descriptor left, the directory cannot be opened.
+void scan_without_descriptors() {
+  int lowest_free = dup(0);
+  close(lowest_free);
+  rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+  setrlimit(RLIMIT_NOFILE, &limit);
+  char* argv[] = {(char*)"vorbek1v15", (char*)"slide", (char*)"0", (char*)"0", (char*)"Hi", (char*)"B", nullptr};
+  parseargs(6, argv);
+}
+
 TEST(DirectoryScan, FailureIsReportedOnStandardErrorWithStatusOne) {
-  // With no file descriptor left, the directory cannot be opened.
-  EXPECT_EXIT(
-      {
-        int lowest_free = dup(0);
-        close(lowest_free);
-        rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
-        setrlimit(RLIMIT_NOFILE, &limit);
-        char* argv[] = {(char*)"vorbek1v15", (char*)"slide", (char*)"0", (char*)"0", (char*)"Hi", (char*)"B", nullptr};
-        parseargs(6, argv);
-      },
-      ::testing::ExitedWithCode(1), "^scandir: Too many open files\n$");
+  EXPECT_EXIT(scan_without_descriptors(), ::testing::ExitedWithCode(1), "^scandir: Too many open files\n$");
 }
 
 }  // namespace
