@@ -111,8 +111,10 @@ const Settings& settings() {
 }
 
 void reload_settings() {
-  settings();
-  g_settings = read_environment();
+  Settings fresh = read_environment();
+  // Counts as the first read too, so that settings() does not read (and report) again.
+  std::call_once(g_read_once, [] {});
+  g_settings = std::move(fresh);
 }
 
 bool should_fail(const char* entry_point) {
