@@ -23,6 +23,12 @@ void log_call(const char* name, const std::string& arguments) {
   g_lines.push_back(std::string(name) + "(" + arguments + ")");
 }
 
+void log_call_result(const char* name, const std::string& arguments, const std::string& result) {
+  if (!call_log_enabled()) return;
+  std::lock_guard lock(g_mutex);
+  g_lines.push_back(std::string(name) + "(" + arguments + ") = " + result);
+}
+
 }  // namespace platform
 
 namespace vc_test {

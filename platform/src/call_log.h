@@ -9,5 +9,7 @@ namespace platform {
 bool call_log_enabled();
 // Appends "name(arguments)".
 void log_call(const char* name, const std::string& arguments);
+// Appends "name(arguments) = result", for calls that return a handle or value.
+void log_call_result(const char* name, const std::string& arguments, const std::string& result);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,7 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Show, SlidePlacement,
                          ::testing::Values(Placement{0, 0, 720, 576}, Placement{100, 50, 720, 576},
                                            Placement{-100, 0, 720, 576}, Placement{720, 0, 720, 576},
                                            Placement{0, 576, 720, 576}, Placement{0, 0, 800, 600},
-                                           Placement{10, 20, 100, 100}));
+                                           Placement{10, 20, 100, 100}),
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                           auto number = [](int v) { return (v < 0 ? "minus" : "") + std::to_string(std::abs(v)); };
+                           const Placement& p = info.param;
+                           return "at_" + number(p.ox) + "_" + number(p.oy) + "_picture_" + std::to_string(p.width) + "x" +
+                                  std::to_string(p.height);
+                         });
 
 TEST_P(SlidePlacement, SlidesShowThePicturePixels) {
   {
