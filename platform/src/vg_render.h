@@ -1,0 +1,25 @@
+// The rendering pipeline (Anti-Grain Geometry, kept inside vg_render.cpp).
+#pragma once
+
+namespace platform::vg {
+
+struct RenderState;
+
+// The rasteriser, scanlines, converters and span buffers a context reuses
+// for every draw; nullptr when memory is short.
+RenderState* create_render_state();
+void destroy_render_state(RenderState* state);
+
+struct Context;
+struct Path;
+struct Image;
+struct Matrix;
+
+// Draws `path` in `paint_modes` (VG_FILL_PATH | VG_STROKE_PATH) with its user
+// space mapped to the surface by `user_to_surface`.
+void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& user_to_surface);
+
+// Draws `image` with its pixel space mapped to the surface by `image_to_surface`.
+void draw_image(Context& ctx, Image& image, const Matrix& image_to_surface);
+
+}  // namespace platform::vg

@@ -1,0 +1,250 @@
+// Filling: exact coverage on pixel boundaries, analytic areas, fill rules,
+// open subpaths, clipping to the surface, quality and blending.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "vg_fixture.h"
+
+namespace vg_test {
+namespace {
+
+class FillTest : public VgTest {
+ protected:
+  void SetUp() override {
+    VgTest::SetUp();
+    white_with_black_fill();
+  }
+  // A circle as two half arcs.
+  VGPath circle(float cx, float cy, float r) {
+    return path({VG_MOVE_TO_ABS, VG_SCCWARC_TO_ABS, VG_SCCWARC_TO_ABS, VG_CLOSE_PATH},
+                {cx + r, cy, r, r, 0, cx - r, cy, r, r, 0, cx + r, cy});
+  }
+  int black() const { return count([](Pixel p) { return p == Pixel{0, 0, 0, 255}; }); }
+  // Two nested squares; `inner_reversed` winds the inner one the other way.
+  VGPath nested(bool inner_reversed) {
+    if (inner_reversed)
+      return path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH, VG_MOVE_TO_ABS,
+                     VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+                    {0, 0, 20, 0, 20, 20, 0, 20, 5, 5, 5, 15, 15, 15, 15, 5});
+    return path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH, VG_MOVE_TO_ABS,
+                   VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+                  {0, 0, 20, 0, 20, 20, 0, 20, 5, 5, 15, 5, 15, 15, 5, 15});
+  }
+  int white() const { return count([](Pixel p) { return p == Pixel{255, 255, 255, 255}; }); }
+};
+
+TEST_F(FillTest, ARectangleOnPixelBoundariesIsExact) {
+  draw(rectangle(3, 5, 10, 7));
+  EXPECT_EQ(black(), 70);
+  EXPECT_EQ(white(), kWidth * kHeight - 70);
+  EXPECT_EQ(pixel(3, 5), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(12, 11), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(13, 11), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(12, 12), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(2, 5), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(pixel(3, 4), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(FillTest, AnEdgeThroughPixelCentresCoversHalf) {
+  draw(rectangle(2.5f, 2, 5, 4));  // x from 2.5 to 7.5
+  EXPECT_NEAR(pixel(2, 3)[0], 128, 1);
+  EXPECT_NEAR(pixel(7, 3)[0], 128, 1);
+  EXPECT_EQ(pixel(3, 3), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(2, 3)[3], 255);
+  EXPECT_NEAR(black_area(), 20, 0.1);
+}
+
+TEST_F(FillTest, ADiscCoversPiRSquared) {
+  for (float r : {3.0f, 7.5f, 20.0f}) {
+    white_with_black_fill();
+    draw(circle(32.3f, 24.1f, r));
+    EXPECT_NEAR(black_area(), std::numbers::pi * r * r, 0.01 * std::numbers::pi * r * r + 0.5) << "radius " << r;
+  }
+}
+
+TEST_F(FillTest, CurvesAreFlattenedAfterTheTransform) {
+  vgTranslate(32, 24);
+  vgScale(20, 20);
+  draw(circle(0, 0, 1));  // radius 1 in user units, 20 pixels on the surface
+  EXPECT_NEAR(black_area(), std::numbers::pi * 400, 4);
+}
+
+TEST_F(FillTest, GlyphStylePathsInFixedPoint) {
+  // A 2 x 1 unit rectangle in 16.16 fixed point, scaled by 8 like a glyph.
+  const std::int32_t coords[8] = {0, 0, 2 << 16, 0, 2 << 16, 1 << 16, 0, 1 << 16};
+  const VGubyte segments[5] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH};
+  VGPath p = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_S_32, 1.0f / 65536, 0, 0, 0, VG_PATH_CAPABILITY_ALL);
+  vgAppendPathData(p, 5, segments, coords);
+  vgTranslate(4, 4);
+  vgScale(8, 8);
+  draw(p);
+  EXPECT_EQ(black(), 16 * 8);
+  EXPECT_EQ(pixel(4, 4), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(19, 11), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(20, 11), (Pixel{255, 255, 255, 255}));
+}
+
+struct RuleCase {
+  VGFillRule rule;
+  bool inner_reversed;
+  bool hole;
+};
+
+TEST_F(FillTest, FillRules) {
+  const RuleCase cases[] = {
+      {VG_EVEN_ODD, false, true},
+      {VG_EVEN_ODD, true, true},
+      {VG_NON_ZERO, false, false},
+      {VG_NON_ZERO, true, true},
+  };
+  for (const RuleCase& c : cases) {
+    white_with_black_fill();
+    vgSeti(VG_FILL_RULE, c.rule);
+    draw(nested(c.inner_reversed));
+    EXPECT_EQ(black(), c.hole ? 400 - 100 : 400) << "rule " << c.rule << (c.inner_reversed ? " reversed" : "");
+    EXPECT_EQ(pixel(10, 10)[0], c.hole ? 255 : 0);
+  }
+}
+
+TEST_F(FillTest, OpenSubpathsAreFilledAsIfClosed) {
+  // A right triangle without a closing segment, then a second subpath.
+  draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_MOVE_TO_ABS, VG_HLINE_TO_REL, VG_VLINE_TO_REL,
+             VG_HLINE_TO_REL},
+            {0, 0, 10, 0, 0, 10, 30, 30, 4, 4, -4}));
+  EXPECT_NEAR(black_area(), 50 + 16, 0.05);
+  EXPECT_EQ(pixel(31, 31), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(FillTest, DrawingIsClippedToTheSurface) {
+  draw(rectangle(-10, -10, 15, 20));  // 5 x 10 on the surface
+  EXPECT_EQ(black(), 50);
+  draw(rectangle(kWidth - 2, kHeight - 3, 100, 100));
+  EXPECT_EQ(black(), 56);
+  const std::vector<std::uint8_t> before = surface_.pixels;
+  draw(rectangle(kWidth, 0, 10, 10));    // touches the right edge only
+  draw(rectangle(-100, -100, 50, 50));   // wholly outside
+  vgTranslate(1e6f, 0);
+  draw(rectangle(0, 0, 10, 10));
+  EXPECT_EQ(surface_.pixels, before);
+}
+
+TEST_F(FillTest, DegenerateGeometryDrawsNothingAndNeverFails) {
+  const std::vector<std::uint8_t> before = surface_.pixels;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  draw(rectangle(5, 5, 0, 10));
+  draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS}, {1, 1, 20, 20, 40, 40}));  // collinear
+  draw(path({VG_MOVE_TO_ABS}, {3, 3}));
+  draw(path({VG_CLOSE_PATH}, {}));
+  draw(vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0, VG_PATH_CAPABILITY_ALL));
+  draw(rectangle(nan, 0, 5, 5));
+  draw(rectangle(0, 0, inf, 5));
+  vgScale(0, 0);
+  draw(rectangle(0, 0, 10, 10));
+  EXPECT_EQ(surface_.pixels, before);
+  vgLoadIdentity();
+  draw(rectangle(-1e30f, -1e30f, 2e30f, 2e30f));  // huge but covering: fills
+  EXPECT_EQ(black(), kWidth * kHeight);
+}
+
+TEST_F(FillTest, DrawPathChecksItsPaintModes) {
+  VGPath p = rectangle(0, 0, 10, 10);
+  vgDrawPath(p, 0);
+  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  vgDrawPath(p, 4);
+  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  EXPECT_EQ(black(), 0);
+  vgDrawPath(p, VG_FILL_PATH | VG_STROKE_PATH);
+  EXPECT_GT(black(), 0);
+  vgDestroyPath(p);
+}
+
+TEST_F(FillTest, NonAntialiasedPixelsAreAllOrNothing) {
+  vgSeti(VG_RENDERING_QUALITY, VG_RENDERING_QUALITY_NONANTIALIASED);
+  draw(circle(30.2f, 20.7f, 9.3f));
+  const int grey = count([](Pixel p) { return p[0] != 0 && p[0] != 255; });
+  EXPECT_EQ(grey, 0);
+  EXPECT_NEAR(black(), std::numbers::pi * 9.3 * 9.3, 12);
+  // Half-covered pixels are in.
+  white_with_black_fill();
+  draw(rectangle(2.5f, 2, 5, 4));
+  EXPECT_EQ(pixel(2, 3)[0], 0);
+  EXPECT_EQ(pixel(8, 3)[0], 255);
+}
+
+TEST_F(FillTest, TranslucentPaintBlendsSourceOver) {
+  set_colour(0, 0, 0, 0.5f);
+  draw(rectangle(0, 0, 4, 4));
+  EXPECT_NEAR(pixel(1, 1)[0], 128, 1);
+  EXPECT_EQ(pixel(1, 1)[3], 255);
+}
+
+TEST_F(FillTest, TheSurfaceStaysNonPremultiplied) {
+  fill_surface({0, 0, 0, 0});
+  set_colour(1, 0, 0, 0.5f);
+  draw(rectangle(0, 0, 4, 4));
+  const Pixel p = pixel(1, 1);
+  EXPECT_EQ(p[0], 255);  // the colour itself, not 128
+  EXPECT_EQ(p[1], 0);
+  EXPECT_NEAR(p[3], 128, 1);
+  // Red at half alpha over that: alpha 0.75, colour still red.
+  draw(rectangle(0, 0, 4, 4));
+  EXPECT_EQ(pixel(1, 1)[0], 255);
+  EXPECT_NEAR(pixel(1, 1)[3], 191, 1);
+}
+
+struct BlendCase {
+  VGBlendMode mode;
+  Pixel expected;  // red at alpha 0.5 onto opaque white
+};
+
+TEST_F(FillTest, BlendModes) {
+  const BlendCase cases[] = {
+      {VG_BLEND_SRC, {255, 0, 0, 128}},
+      {VG_BLEND_SRC_OVER, {255, 128, 128, 255}},
+      {VG_BLEND_DST_OVER, {255, 255, 255, 255}},
+      {VG_BLEND_MULTIPLY, {255, 128, 128, 255}},
+      {VG_BLEND_DARKEN, {255, 128, 128, 255}},
+      {VG_BLEND_LIGHTEN, {255, 255, 255, 255}},
+  };
+  for (const BlendCase& c : cases) {
+    fill_surface({255, 255, 255, 255});
+    set_colour(1, 0, 0, 0.5f);
+    vgSeti(VG_BLEND_MODE, c.mode);
+    draw(rectangle(0, 0, 4, 4));
+    const Pixel p = pixel(1, 1);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], c.expected[k], 1) << "mode 0x" << std::hex << c.mode << " channel " << k;
+    EXPECT_EQ(pixel(5, 5), (Pixel{255, 255, 255, 255}));
+  }
+}
+
+TEST_F(FillTest, TheRectangleShortcutGivesTheRasterisersPixels) {
+  // The same rectangle as a plain rectangle and with a redundant vertex that
+  // takes the general path; translucent, so every blend is visible.
+  const float x = 3, y = 4, w = 20, h = 9;
+  for (const float alpha : {1.0f, 0.4f}) {
+    white_with_black_fill();
+    set_colour(0.2f, 0.6f, 0.9f, alpha);
+    vgTranslate(2, 1);
+    draw(rectangle(x, y, w, h));
+    const std::vector<std::uint8_t> direct = surface_.pixels;
+    fill_surface({255, 255, 255, 255});
+    draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+              {x, y, x + w / 2, y, x + w, y, x + w, y + h, x, y + h}));
+    EXPECT_EQ(surface_.pixels, direct) << "alpha " << alpha;
+    vgLoadIdentity();
+  }
+}
+
+TEST_F(FillTest, NoSurfaceMeansNothingToDraw) {
+  platform::vg::make_current(context_, nullptr);
+  draw(rectangle(0, 0, 10, 10));
+  vgClear(0, 0, 10, 10);
+  EXPECT_NO_VG_ERROR();
+  platform::vg::make_current(context_, &surface_);
+  EXPECT_EQ(white(), kWidth * kHeight);
+}
+
+}  // namespace
+}  // namespace vg_test

@@ -1,0 +1,76 @@
+#include "vg_fixture.h"
+
+namespace vg_test {
+
+void VgTest::SetUp() {
+  context_ = platform::vg::create_context();
+  ASSERT_NE(context_, nullptr);
+  surface_.width = kWidth;
+  surface_.height = kHeight;
+  surface_.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+  platform::vg::make_current(context_, &surface_);
+}
+
+void VgTest::TearDown() {
+  EXPECT_NO_VG_ERROR() << "an error was left pending";
+  platform::vg::make_current(nullptr, nullptr);
+  platform::vg::destroy_context(context_);
+}
+
+void VgTest::fill_surface(Pixel p) {
+  for (std::size_t i = 0; i < surface_.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k) surface_.pixels[i + k] = p[k];
+}
+
+Pixel VgTest::pixel(int x, int y) const {
+  const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+  return {surface_.pixels[at], surface_.pixels[at + 1], surface_.pixels[at + 2], surface_.pixels[at + 3]};
+}
+
+int VgTest::count(const std::function<bool(Pixel)>& test) const {
+  int n = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) n += test(pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+double VgTest::black_area() const {
+  double sum = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) sum += (255 - pixel(x, y)[0]) / 255.0;
+  return sum;
+}
+
+void VgTest::set_colour(float r, float g, float b, float a, VGbitfield modes) {
+  VGPaint paint = vgCreatePaint();
+  const VGfloat colour[4] = {r, g, b, a};
+  vgSetParameterfv(paint, VG_PAINT_COLOR, 4, colour);
+  vgSetPaint(paint, modes);
+  vgDestroyPaint(paint);
+}
+
+VGPath VgTest::path(std::initializer_list<VGubyte> segments, std::initializer_list<float> coords) {
+  VGPath p = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0, VG_PATH_CAPABILITY_ALL);
+  const std::vector<VGubyte> s(segments);
+  std::vector<float> c(coords);
+  c.push_back(0);  // never a null pointer, even without coordinates
+  vgAppendPathData(p, static_cast<VGint>(s.size()), s.data(), c.data());
+  return p;
+}
+
+VGPath VgTest::rectangle(float x, float y, float w, float h) {
+  return path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+              {x, y, x + w, y, x + w, y + h, x, y + h});
+}
+
+void VgTest::draw(VGPath p, VGbitfield modes) {
+  vgDrawPath(p, modes);
+  vgDestroyPath(p);
+}
+
+void VgTest::white_with_black_fill() {
+  fill_surface({255, 255, 255, 255});
+  set_colour(0, 0, 0, 1);
+}
+
+}  // namespace vg_test

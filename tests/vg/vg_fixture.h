@@ -1,0 +1,55 @@
+// A context current on a small surface of its own, and helpers to draw and
+// read pixels in tests.
+#pragma once
+
+#include <VG/openvg.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "surface.h"
+
+namespace vg_test {
+
+using Pixel = std::array<std::uint8_t, 4>;  // red, green, blue, alpha
+
+class VgTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 48;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Fills the whole surface with one colour (bytes), bypassing OpenVG.
+  void fill_surface(Pixel p);
+  Pixel pixel(int x, int y) const;
+  // Pixels of the surface for which `test` holds.
+  int count(const std::function<bool(Pixel)>& test) const;
+  // Sum over the surface of (255 - red) / 255: the covered area of black
+  // drawn on white.
+  double black_area() const;
+
+  // Makes a solid paint current for `modes` and gives up its handle.
+  void set_colour(float r, float g, float b, float a, VGbitfield modes = VG_FILL_PATH);
+  VGPath path(std::initializer_list<VGubyte> segments, std::initializer_list<float> coords);
+  VGPath rectangle(float x, float y, float w, float h);
+  // Draws a path and destroys it.
+  void draw(VGPath p, VGbitfield modes = VG_FILL_PATH);
+  // White surface, black fill paint: the usual start of a coverage test.
+  void white_with_black_fill();
+
+  platform::vg::Context* context_ = nullptr;
+  platform::Surface surface_;
+};
+
+// The error pending now, with the usual failure text.
+#define EXPECT_VG_ERROR(code) EXPECT_EQ(vgGetError(), (code))
+#define EXPECT_NO_VG_ERROR() EXPECT_EQ(vgGetError(), VG_NO_ERROR)
+#define ASSERT_NO_VG_ERROR() ASSERT_EQ(vgGetError(), VG_NO_ERROR)
+
+}  // namespace vg_test
