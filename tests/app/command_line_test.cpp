@@ -2,11 +2,11 @@
 // statuses, run end to end on the built binary.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,6 +168,14 @@ class ParsedArguments : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     parseargs(static_cast<int>(args.size()), argv.data());
     ::testing::internal::GetCapturedStdout();
+    release_namelist();
+  }
+
+  // The program keeps its list for the whole run; a test that parses again lets it go.
+  static void release_namelist() {
+    for (int i = 0; i < namecount; ++i) free(namelist[i]);
+    free(namelist);
+    namelist = nullptr;
   }
 
   TempDir dir_;
@@ -216,18 +224,20 @@ TEST_F(ParsedArguments, OffsetsReadLikeAtoiAndSaturate) {
   for (const Case& c : cases) EXPECT_EQ(parseint(c.text), c.value) << c.text;
 }
 
-// With no file descriptor left, the directory cannot be opened.
-void scan_without_descriptors() {
-  int lowest_free = dup(0);
-  close(lowest_free);
-  rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
-  setrlimit(RLIMIT_NOFILE, &limit);
+// A folder that can be entered but not listed; root gives up its rights first,
+// since permissions do not bind it.
+void scan_in_unlistable_directory(const std::string& path) {
+  if (chdir(path.c_str()) != 0 || chmod(path.c_str(), 0111) != 0) _exit(99);
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
   char* argv[] = {(char*)"vorbek1v15", (char*)"slide", (char*)"0", (char*)"0", (char*)"Hi", (char*)"B", nullptr};
   parseargs(6, argv);
 }
 
 TEST(DirectoryScan, FailureIsReportedOnStandardErrorWithStatusOne) {
-  EXPECT_EXIT(scan_without_descriptors(), ::testing::ExitedWithCode(1), "^scandir: Too many open files\n$");
+  TempDir dir;
+  EXPECT_EXIT(scan_in_unlistable_directory(dir.path()), ::testing::ExitedWithCode(1),
+              "^scandir: Permission denied\n$");
+  chmod(dir.path().c_str(), 0700);
 }
 
 }  // namespace
