@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log_lines.h"
 #include "shapes.h"
 #include "vc_test/call_log.h"
 
@@ -22,17 +23,4 @@ inline void ensure_display() {
 }
 
 // The floats inside the braces of a call-log line, e.g. "f(5, {1, 0.5})" -> {1, 0.5}.
-inline std::vector<float> logged_floats(const std::string& line) {
-  std::vector<float> values;
-  std::size_t open = line.find('{');
-  if (open == std::string::npos) return values;
-  const char* p = line.c_str() + open + 1;
-  while (*p && *p != '}') {
-    char* end = nullptr;
-    values.push_back(std::strtof(p, &end));
-    if (end == p) break;
-    p = end;
-    while (*p == ',' || *p == ' ') ++p;
-  }
-  return values;
-}
+inline std::vector<float> logged_floats(const std::string& line) { return test_support::floats_of(line); }

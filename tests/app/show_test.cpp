@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_fixture.h"
+#include "jpeg_files.h"
 #include "process.h"
 
 namespace {
 
-using test_support::Picture;
+using Picture = jpeg_files::Samples;
 using test_support::RunResult;
 using test_support::TempDir;
 
@@ -52,8 +52,7 @@ Recording show(const TempDir& dir, int frames, std::vector<std::string> args) {
 Rgba slide_pixel(const Picture& pic, int ox, int oy, int x, int y) {
   int px = x - ox, py_from_bottom = y - oy;
   if (px < 0 || py_from_bottom < 0 || px >= pic.width || py_from_bottom >= pic.height) return {0, 0, 0, 255};
-  int row = pic.height - 1 - py_from_bottom;
-  const std::uint8_t* s = &pic.samples[(std::size_t(row) * pic.width + px) * pic.components];
+  const std::uint8_t* s = pic.at(px, pic.height - 1 - py_from_bottom);
   return {s[0], s[1], s[2], 255};
 }
 
@@ -67,9 +66,12 @@ int differences(const Recording& rec, std::size_t f, const Picture& pic, int ox,
   return count;
 }
 
+// Writes a colour picture, told apart from others by its seed, and decodes it back.
 Picture write_picture(const TempDir& dir, const std::string& name, int width, int height, int seed) {
-  test_support::write_jpeg(dir.file(name), test_support::pattern_picture(width, height, 3, seed));
-  return test_support::decode_jpeg(dir.file(name));
+  Picture source = jpeg_files::pattern(width, height, jpeg_files::Kind::Colour);
+  for (std::uint8_t& sample : source.bytes) sample = static_cast<std::uint8_t>(sample ^ (seed * 37));
+  jpeg_files::write(dir.file(name), source);
+  return jpeg_files::decode(dir.file(name));
 }
 
 struct Placement {

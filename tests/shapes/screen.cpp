@@ -120,57 +120,6 @@ std::vector<std::string> record(const std::function<void()>& calls) {
   return vc_test::call_log();
 }
 
-std::string name_of(const std::string& line) { return line.substr(0, line.find('(')); }
-
-std::vector<std::string> names_of(const std::vector<std::string>& lines) {
-  std::vector<std::string> names;
-  for (const std::string& line : lines) names.push_back(name_of(line));
-  return names;
-}
-
-std::vector<std::string> arguments_of(const std::string& line) {
-  std::vector<std::string> out;
-  const std::size_t open = line.find('(');
-  const std::size_t close = line.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close <= open + 1) return out;
-  std::string current;
-  int depth = 0;
-  for (std::size_t i = open + 1; i < close; ++i) {
-    const char c = line[i];
-    if (c == '{') ++depth;
-    if (c == '}') --depth;
-    if (c == ',' && depth == 0) {
-      out.push_back(current);
-      current.clear();
-      continue;
-    }
-    if (c == ' ' && current.empty()) continue;
-    current += c;
-  }
-  out.push_back(current);
-  return out;
-}
-
-std::vector<VGfloat> floats_of(const std::string& argument) {
-  std::vector<VGfloat> out;
-  const char* p = argument.c_str();
-  if (*p == '{') ++p;
-  while (*p != '\0' && *p != '}') {
-    char* end = nullptr;
-    out.push_back(std::strtof(p, &end));
-    if (end == p) break;
-    p = end;
-    while (*p == ',' || *p == ' ') ++p;
-  }
-  return out;
-}
-
-std::string result_of(const std::string& line) {
-  const std::size_t close = line.rfind(')');
-  const std::size_t equals = line.find(" = ", close == std::string::npos ? 0 : close);
-  return equals == std::string::npos ? "" : line.substr(equals + 3);
-}
-
 std::vector<std::string> with_handle(std::vector<std::string> lines, const std::string& handle) {
   for (std::string& line : lines)
     for (std::size_t at; (at = line.find("$P")) != std::string::npos;) line.replace(at, 2, handle);

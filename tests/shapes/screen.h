@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "call_log_lines.h"
+
 namespace shapes_test {
 
 constexpr int kWidth = 720;   // the display size the tests run on
@@ -79,15 +81,12 @@ class DrawingTest : public ::testing::Test {
 
 // The lines the platform logged while `calls` ran.
 std::vector<std::string> record(const std::function<void()>& calls);
-// The entry-point name of a line: the text before '('.
-std::string name_of(const std::string& line);
-std::vector<std::string> names_of(const std::vector<std::string>& lines);
-// The arguments of "name(a, b, {c, d}) = r", split at top-level commas.
-std::vector<std::string> arguments_of(const std::string& line);
-// The values of a braced array argument "{1, 2.5}".
-std::vector<VGfloat> floats_of(const std::string& argument);
-// The text after " = " of a call that returned something; "" if none.
-std::string result_of(const std::string& line);
+// Parsing of the lines: name_of, names_of, arguments_of, floats_of, result_of.
+using test_support::arguments_of;
+using test_support::floats_of;
+using test_support::name_of;
+using test_support::names_of;
+using test_support::result_of;
 
 // `lines` with every "$P" replaced by `handle`.
 std::vector<std::string> with_handle(std::vector<std::string> lines, const std::string& handle);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log_lines.h"
 #include "surface.h"
 
 namespace text_test {
@@ -18,14 +19,10 @@ constexpr int kSurfaceHeight = 120;
 // The surface the context draws into (valid for the whole test program).
 platform::Surface& surface();
 
-// The arguments of a logged call "name(a, b, {c, d}) = r", split at top-level
-// commas; a braced array stays one argument.
-std::vector<std::string> arguments_of(const std::string& line);
-// The values of a braced float array argument "{1, 2.5, ...}".
-std::vector<VGfloat> floats_of(const std::string& argument);
-// The handle a logged call returned (the number after " = "); 0 if none.
-VGHandle result_of(const std::string& line);
-// The entry-point names of the logged lines, in order.
-std::vector<std::string> names_of(const std::vector<std::string>& lines);
+// Parsing of logged lines; result_of gives the returned handle, 0 if none.
+using test_support::arguments_of;
+using test_support::floats_of;
+using test_support::names_of;
+inline VGHandle result_of(const std::string& line) { return static_cast<VGHandle>(test_support::handle_of(line)); }
 
 }  // namespace text_test
