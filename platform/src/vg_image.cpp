@@ -26,8 +26,6 @@ bool reserve_image_memory(std::uint64_t bytes) {
   return true;
 }
 
-}  // namespace
-
 // New zeroed storage charged to the budget; null when the budget or memory
 // is exhausted.
 std::shared_ptr<ImageStorage> new_image_storage(int width, int height) {
@@ -41,6 +39,8 @@ std::shared_ptr<ImageStorage> new_image_storage(int width, int height) {
   }
 }
 
+}  // namespace
+
 ImageStorage::ImageStorage(int w, int h, std::uint64_t bytes) : width(w), height(h), budget_bytes(bytes) {
   // Zero bytes: every new image is transparent black.
   pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -49,8 +49,6 @@ ImageStorage::ImageStorage(int w, int h, std::uint64_t bytes) : width(w), height
 ImageStorage::~ImageStorage() { g_image_bytes -= budget_bytes; }
 
 std::uint64_t image_memory_in_use() { return g_image_bytes.load(); }
-
-VGint image_parameter_size(VGint type) { return type >= VG_IMAGE_FORMAT && type <= VG_IMAGE_HEIGHT ? 1 : -1; }
 
 ParamResult get_image_parameter(const Image& image, VGint type, std::vector<double>& out) {
   switch (type) {

@@ -51,6 +51,5 @@ std::uint64_t image_memory_in_use();
 
 // Image parameters for vgGetParameter*.
 ParamResult get_image_parameter(const Image& image, VGint type, std::vector<double>& out);
-VGint image_parameter_size(VGint type);
 
 }  // namespace platform::vg

@@ -30,7 +30,14 @@ Matrix multiply(const Matrix& a, const Matrix& b);
 
 // a = a * b for affine a and b: the last rows are taken as (0, 0, 1). Kept
 // short and free of aliasing, as text rebuilds the matrix for every glyph.
-inline void multiply_affine_in_place(Matrix& a, const Matrix& b) {
+// Elements are read one by one: `a` was usually just written by
+// vgLoadMatrix, and paired loads across those stores stall the CPU.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VG_SCALAR_LOADS __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define VG_SCALAR_LOADS
+#endif
+VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const Matrix& b) {
   const VGfloat a0 = a.m[0], a1 = a.m[1], a3 = a.m[3], a4 = a.m[4], a6 = a.m[6], a7 = a.m[7];
   const VGfloat b0 = b.m[0], b1 = b.m[1], b3 = b.m[3], b4 = b.m[4], b6 = b.m[6], b7 = b.m[7];
   a.m[0] = a0 * b0 + a3 * b1;

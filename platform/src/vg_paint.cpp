@@ -41,7 +41,11 @@ std::vector<Stop> valid_stops(const std::vector<VGfloat>& raw) {
     stops.push_back({offset, {clamp01(raw[i + 1]), clamp01(raw[i + 2]), clamp01(raw[i + 3]), clamp01(raw[i + 4])}});
   }
   if (stops.empty()) return {{0, {0, 0, 0, 1}}, {1, {1, 1, 1, 1}}};
-  if (stops.front().offset > 0) stops.insert(stops.begin(), {0, {}}), std::copy_n(stops[1].rgba, 4, stops[0].rgba);
+  if (stops.front().offset > 0) {
+    Stop start = stops.front();
+    start.offset = 0;
+    stops.insert(stops.begin(), start);
+  }
   if (stops.back().offset < 1) {
     Stop end = stops.back();
     end.offset = 1;
@@ -138,25 +142,6 @@ ParamResult set_paint_parameter(Paint& paint, VGint type, const ParamValues& v) 
       return ParamResult::Ok;
     default:
       return ParamResult::IllegalArgument;
-  }
-}
-
-VGint paint_parameter_size(const Paint& paint, VGint type) {
-  switch (type) {
-    case VG_PAINT_TYPE:
-    case VG_PAINT_COLOR_RAMP_SPREAD_MODE:
-    case VG_PAINT_COLOR_RAMP_PREMULTIPLIED:
-    case VG_PAINT_PATTERN_TILING_MODE:
-      return 1;
-    case VG_PAINT_COLOR:
-    case VG_PAINT_LINEAR_GRADIENT:
-      return 4;
-    case VG_PAINT_RADIAL_GRADIENT:
-      return 5;
-    case VG_PAINT_COLOR_RAMP_STOPS:
-      return static_cast<VGint>(paint.ramp_stops.size());
-    default:
-      return -1;
   }
 }
 

@@ -55,6 +55,5 @@ Rgba8 quantise(const VGfloat* rgba);
 // Paint parameters for vgSetParameter* / vgGetParameter*.
 ParamResult set_paint_parameter(Paint& paint, VGint type, const ParamValues& values);
 ParamResult get_paint_parameter(const Paint& paint, VGint type, std::vector<double>& out);
-VGint paint_parameter_size(const Paint& paint, VGint type);
 
 }  // namespace platform::vg

@@ -348,6 +348,7 @@ void extend_geometry(Path& path, std::size_t first_segment, std::size_t first_co
   accumulate_bounds(path.vertices, first_vertex, identity_map, path.bounds);
   update_cull_box(path);
   detect_rectangle(path);
+  ++path.version;
 }
 
 void rebuild_geometry(Path& path) {
@@ -385,6 +386,7 @@ bool append_segments(Path& path, const std::uint8_t* commands, std::size_t count
     path.finite = old_finite;
     update_cull_box(path);
     detect_rectangle(path);
+    ++path.version;
     return false;
   }
   return true;
@@ -531,8 +533,6 @@ Box transformed_bounds(const Path& path, const Matrix& t) {
       path.vertices, 0, [&](const Vertex& v, double* out) { transform_point(t, v.x, v.y, out[0], out[1]); }, box);
   return box;
 }
-
-VGint path_parameter_size(VGint type) { return type >= VG_PATH_FORMAT && type <= VG_PATH_NUM_COORDS ? 1 : -1; }
 
 ParamResult get_path_parameter(const Path& path, VGint type, std::vector<double>& out) {
   switch (type) {

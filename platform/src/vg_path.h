@@ -66,6 +66,8 @@ struct Path : Object {
   Pen pen;                                    // after the last segment
   Box bounds;                                 // of the geometry, curves tight
   bool finite = true;                         // no coordinate is infinite or NaN
+  std::uint32_t version = 0;                  // changes with the geometry
+  std::uint32_t fills = 0;                    // times filled (paths drawn once are not cached)
   // `bounds` as centre and half extents in float, for the per-draw test of
   // whether the path can touch the surface at all.
   float centre_x = 0, centre_y = 0, half_width = -1, half_height = -1;
@@ -84,6 +86,5 @@ Box transformed_bounds(const Path& path, const Matrix& t);
 
 // Path parameters for vgGetParameter*.
 ParamResult get_path_parameter(const Path& path, VGint type, std::vector<double>& out);
-VGint path_parameter_size(VGint type);
 
 }  // namespace platform::vg

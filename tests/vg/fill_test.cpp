@@ -237,6 +237,84 @@ TEST_F(FillTest, TheRectangleShortcutGivesTheRasterisersPixels) {
   }
 }
 
+TEST_F(FillTest, AShapeMovedByWholePixelsKeepsItsPixelsExactly) {
+  // A glyph-like path drawn again and again, at positions a whole number of
+  // pixels apart (its coverage may be replayed): every copy is the same.
+  VGPath p = circle(0, 0, 4.3f);
+  const auto block = [&](int x0, int y0) {
+    std::vector<Pixel> out;
+    for (int y = y0; y < y0 + 12; ++y)
+      for (int x = x0; x < x0 + 12; ++x) out.push_back(pixel(x, y));
+    return out;
+  };
+  for (int i = 0; i < 4; ++i) {
+    vgLoadIdentity();
+    vgTranslate(6.37f + 14 * i, 6.81f + 2 * i);
+    vgDrawPath(p, VG_FILL_PATH);
+  }
+  const std::vector<Pixel> first = block(0, 0);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(block(14 * i, 2 * i), first) << "copy " << i;
+  EXPECT_NEAR(black_area(), 4 * std::numbers::pi * 4.3 * 4.3, 4 * 0.6);
+  vgDestroyPath(p);
+}
+
+TEST_F(FillTest, ChangingAPathOrTheStateChangesWhatIsDrawn) {
+  VGPath p = rectangle(0, 0, 3.5f, 3.5f);  // not on pixel boundaries: rasterised
+  vgTranslate(10.25f, 10.25f);
+  vgDrawPath(p, VG_FILL_PATH);
+  const std::vector<std::uint8_t> once = surface_.pixels;
+  fill_surface({255, 255, 255, 255});
+  vgDrawPath(p, VG_FILL_PATH);  // the second fill may reuse coverage
+  EXPECT_EQ(surface_.pixels, once);
+  const double one = black_area();
+  // More geometry: the new outline, not the remembered one.
+  const VGubyte more[5] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH};
+  const VGfloat square[8] = {10, 0, 13.5f, 0, 13.5f, 3.5f, 10, 3.5f};
+  vgAppendPathData(p, 5, more, square);
+  fill_surface({255, 255, 255, 255});
+  vgDrawPath(p, VG_FILL_PATH);
+  EXPECT_NEAR(black_area(), 2 * one, 0.05);
+  // Another fill rule or quality is another coverage.
+  fill_surface({255, 255, 255, 255});
+  vgSeti(VG_RENDERING_QUALITY, VG_RENDERING_QUALITY_NONANTIALIASED);
+  vgDrawPath(p, VG_FILL_PATH);
+  EXPECT_EQ(count([](Pixel q) { return q[0] != 0 && q[0] != 255; }), 0);
+  // Another colour, the same coverage.
+  set_colour(1, 0, 0, 1);
+  vgDrawPath(p, VG_FILL_PATH);
+  EXPECT_EQ(count([](Pixel q) { return q == Pixel{0, 0, 0, 255}; }), 0);
+  vgDestroyPath(p);
+  EXPECT_NO_VG_ERROR();
+}
+
+TEST_F(FillTest, ReplayedCoverageIsClippedWhereItIsWritten) {
+  VGPath p = circle(0, 0, 6);
+  vgTranslate(10.5f, 10.5f);
+  vgDrawPath(p, VG_FILL_PATH);  // whole, remembered
+  const double whole = black_area();
+  fill_surface({255, 255, 255, 255});
+  vgLoadIdentity();
+  vgTranslate(2.5f, 10.5f);  // now partly off the surface
+  vgDrawPath(p, VG_FILL_PATH);
+  // Less the circular segment beyond x = 0, 2.5 from the centre.
+  const double segment = 36 * std::acos(2.5 / 6) - 2.5 * std::sqrt(36 - 2.5 * 2.5);
+  EXPECT_NEAR(black_area(), whole - segment, 0.5);
+  fill_surface({255, 255, 255, 255});
+  const VGint rect[4] = {0, 0, 6, 48};
+  vgSetiv(VG_SCISSOR_RECTS, 4, rect);
+  vgSeti(VG_SCISSORING, VG_TRUE);
+  vgLoadIdentity();
+  vgTranslate(10.5f, 10.5f);
+  vgDrawPath(p, VG_FILL_PATH);
+  int outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 6; x < kWidth; ++x) outside += pixel(x, y)[0] != 255;
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(black_area(), 0);
+  vgDestroyPath(p);
+  EXPECT_NO_VG_ERROR();
+}
+
 TEST_F(FillTest, NoSurfaceMeansNothingToDraw) {
   platform::vg::make_current(context_, nullptr);
   draw(rectangle(0, 0, 10, 10));
