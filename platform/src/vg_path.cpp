@@ -11,6 +11,7 @@
 #include <new>
 #include <numbers>
 
+#include "settings.h"
 #include "vg_context.h"
 
 namespace platform::vg {
@@ -681,6 +682,8 @@ void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegm
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   for (VGint i = 0; i < numSegments; ++i)
     if (!valid_command(pathSegments[i])) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  // VC_FAIL=vgAppendPathData stands in for path storage running out.
+  if (platform::should_fail("vgAppendPathData")) return set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   const std::size_t count = total_coordinates(pathSegments, numSegments);
   if (!append_segments(*dst, pathSegments, static_cast<std::size_t>(numSegments), count,
                        [&](std::size_t i) { return to_user(*dst, read_raw(dst->datatype, pathData, i)); }))
