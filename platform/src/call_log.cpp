@@ -7,7 +7,6 @@
 
 namespace {
 
-std::atomic<bool> g_enabled{false};
 std::mutex g_mutex;
 std::vector<std::string> g_lines;
 
@@ -15,7 +14,7 @@ std::vector<std::string> g_lines;
 
 namespace platform {
 
-bool call_log_enabled() { return g_enabled.load(std::memory_order_relaxed); }
+std::atomic<bool> g_call_log_enabled{false};
 
 void log_call(const char* name, const std::string& arguments) {
   if (!call_log_enabled()) return;
@@ -36,10 +35,10 @@ namespace vc_test {
 void start_call_log() {
   std::lock_guard lock(g_mutex);
   g_lines.clear();
-  g_enabled = true;
+  platform::g_call_log_enabled = true;
 }
 
-void stop_call_log() { g_enabled = false; }
+void stop_call_log() { platform::g_call_log_enabled = false; }
 
 std::vector<std::string> call_log() {
   std::lock_guard lock(g_mutex);

@@ -1,12 +1,16 @@
 // Records platform entry points for tests (see vc_test/call_log.h).
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace platform {
 
+extern std::atomic<bool> g_call_log_enabled;
+
 // True while a test has the call log turned on; check it before formatting.
-bool call_log_enabled();
+// Inline, because every entry point asks.
+inline bool call_log_enabled() { return g_call_log_enabled.load(std::memory_order_relaxed); }
 // Appends "name(arguments)".
 void log_call(const char* name, const std::string& arguments);
 // Appends "name(arguments) = result", for calls that return a handle or value.

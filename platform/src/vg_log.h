@@ -48,12 +48,19 @@ std::string format_args(const A&... args) {
 // Logs "name(args) = result" for entry points that return a handle.
 void log_call_with_result(const char* name, const std::string& arguments, unsigned long long result);
 
+// Formats and logs one entry-point call. Kept out of line and cold, so that
+// an entry point with the log off pays only for the check.
+template <class... A>
+[[gnu::noinline, gnu::cold]] void log_entry(const char* name, A... args) {
+  ::platform::log_call(name, format_args(args...));
+}
+
 }  // namespace platform::vg
 
 // Logs the current entry point with its arguments, formatting them only while
 // a test has the log turned on.
-#define VG_LOG(name, ...)                                                            \
-  do {                                                                               \
-    if (::platform::call_log_enabled())                                              \
-      ::platform::log_call(name, ::platform::vg::format_args(__VA_ARGS__));         \
+#define VG_LOG(name, ...)                                                      \
+  do {                                                                         \
+    if (::platform::call_log_enabled()) [[unlikely]]                           \
+      ::platform::vg::log_entry(name __VA_OPT__(, ) __VA_ARGS__);              \
   } while (0)

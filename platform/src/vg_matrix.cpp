@@ -2,6 +2,7 @@
 #include "vg_matrix.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "vg_context.h"
@@ -61,6 +62,14 @@ void post_multiply(Context& ctx, const Matrix& t) {
   else current = multiply(current, t);
 }
 
+// The full product, for the image matrix; out of line to keep the affine
+// vgMultMatrix short.
+[[gnu::noinline]] void post_multiply_projective(Context& ctx, const VGfloat* m) {
+  Matrix t;
+  for (int i = 0; i < 9; ++i) t.m[i] = m[i];
+  post_multiply(ctx, t);
+}
+
 // Cosine and sine of `degrees`, exact at quarter turns so that a rotation by
 // 90 degrees maps the axes exactly onto each other.
 void rotation(VGfloat degrees, VGfloat& c, VGfloat& s) {
@@ -99,9 +108,11 @@ void vgLoadMatrix(const VGfloat* m) {
   VG_LOG("vgLoadMatrix", Floats{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!matrix_pointer_ok(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Matrix& current = ctx->current_matrix();
-  for (int i = 0; i < 9; ++i) current.m[i] = m[i];
+  // One block copy: wide stores, which the element loads that usually follow
+  // (vgMultMatrix) can still be served from.
+  std::memcpy(current.m.data(), m, sizeof current.m);
   if (is_affine_mode(ctx->matrix_mode)) current.force_affine();
 }
 
@@ -114,14 +125,16 @@ void vgGetMatrix(VGfloat* m) {
   for (int i = 0; i < 9; ++i) m[i] = current.m[i];
 }
 
-void vgMultMatrix(const VGfloat* m) {
+// Same code-generation options as multiply_affine_in_place, so that it is
+// inlined here: text calls this for every glyph.
+VG_SCALAR_LOADS void vgMultMatrix(const VGfloat* m) {
   VG_LOG("vgMultMatrix", Floats{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!matrix_pointer_ok(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  Matrix t;
-  for (int i = 0; i < 9; ++i) t.m[i] = m[i];
-  post_multiply(*ctx, t);
+  if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  // Affine modes ignore the factor's last row, so it is read in place.
+  if (is_affine_mode(ctx->matrix_mode)) [[likely]] return multiply_affine_in_place(ctx->current_matrix(), m);
+  post_multiply_projective(*ctx, m);
 }
 
 void vgTranslate(VGfloat tx, VGfloat ty) {

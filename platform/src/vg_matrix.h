@@ -37,9 +37,10 @@ Matrix multiply(const Matrix& a, const Matrix& b);
 #else
 #define VG_SCALAR_LOADS
 #endif
-VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const Matrix& b) {
+// `b` is the nine elements of the right factor, in the same order.
+VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const VGfloat* b) {
   const VGfloat a0 = a.m[0], a1 = a.m[1], a3 = a.m[3], a4 = a.m[4], a6 = a.m[6], a7 = a.m[7];
-  const VGfloat b0 = b.m[0], b1 = b.m[1], b3 = b.m[3], b4 = b.m[4], b6 = b.m[6], b7 = b.m[7];
+  const VGfloat b0 = b[0], b1 = b[1], b3 = b[3], b4 = b[4], b6 = b[6], b7 = b[7];
   a.m[0] = a0 * b0 + a3 * b1;
   a.m[1] = a1 * b0 + a4 * b1;
   a.m[3] = a0 * b3 + a3 * b4;
@@ -47,6 +48,9 @@ VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const Matrix& b)
   a.m[6] = a0 * b6 + a3 * b7 + a6;
   a.m[7] = a1 * b6 + a4 * b7 + a7;
   a.m[2] = 0, a.m[5] = 0, a.m[8] = 1;
+}
+VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const Matrix& b) {
+  multiply_affine_in_place(a, b.m.data());
 }
 
 // The inverse, or false when the matrix is singular (or not finite).

@@ -283,19 +283,38 @@ constexpr double kCurveAccuracy = 2.0;
 
 // --- culling ----------------------------------------------------------------------
 
-// True when the path's box, grown by `reach` user units and mapped by `t`,
-// can touch `area`: the mapped box is the centre's image plus or minus the
-// half-size's. In float, with a pixel of margin for its rounding; infinite
-// or undefined geometry is not drawn.
-[[gnu::always_inline]] inline bool may_touch(const Path& path, float reach, const Matrix& t, const PixelRect& area) {
-  const float hx = path.half_width + reach, hy = path.half_height + reach;
+// True when the box around the path's centre with half-size (hx, hy), mapped
+// by `t`, can touch `area`: the mapped box is the centre's image plus or
+// minus the half-size's. In float, with a pixel of margin for its rounding;
+// infinite or undefined geometry is not drawn.
+[[gnu::always_inline]] inline bool may_touch_box(const Path& path, float hx, float hy, const Matrix& t,
+                                                 const PixelRect& area) {
   const float mx = t.m[0] * path.centre_x + t.m[3] * path.centre_y + t.m[6];
   const float my = t.m[1] * path.centre_x + t.m[4] * path.centre_y + t.m[7];
   const float ex = std::fabs(t.m[0]) * hx + std::fabs(t.m[3]) * hy;
   const float ey = std::fabs(t.m[1]) * hx + std::fabs(t.m[4]) * hy;
-  if (!std::isfinite(mx + ex) || !std::isfinite(my + ey)) return false;
+  // The side tests first: most culled paths fail the first or second. NaN
+  // fails them all; the finiteness test then rejects what infinity lets by.
   return mx + ex > static_cast<float>(area.x0 - 1) && mx - ex < static_cast<float>(area.x1 + 1) &&
-         my + ey > static_cast<float>(area.y0 - 1) && my - ey < static_cast<float>(area.y1 + 1);
+         my + ey > static_cast<float>(area.y0 - 1) && my - ey < static_cast<float>(area.y1 + 1) &&
+         std::isfinite(mx + ex) && std::isfinite(my + ey);
+}
+
+// The path's box grown by `reach` user units (a stroke).
+[[gnu::always_inline]] inline bool may_touch(const Path& path, float reach, const Matrix& t, const PixelRect& area) {
+  return may_touch_box(path, path.half_width + reach, path.half_height + reach, t, area);
+}
+// The same for a fill, which reaches no further than the path.
+[[gnu::always_inline]] inline bool may_touch(const Path& path, const Matrix& t, const PixelRect& area) {
+  return may_touch_box(path, path.half_width, path.half_height, t, area);
+}
+
+// drawable_bounds() without the check of the surface's pixel buffer, for
+// culling; a draw that survives the cull checks the surface in full.
+[[gnu::always_inline]] inline PixelRect cull_bounds(const Context& ctx) {
+  const Surface* s = ctx.surface;
+  if (!s) return {};
+  return ctx.scissoring ? ctx.scissor_bounds : PixelRect{0, 0, s->width, s->height};
 }
 
 // How far a stroke may reach beyond its path, in user units.
@@ -659,8 +678,10 @@ void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour
 namespace {
 
 // The drawing itself, kept out of line so that a culled draw stays short.
-[[gnu::noinline]] void render_path(Context& ctx, Path& path, bool fill, bool stroke, const Matrix& t,
-                                   const PixelRect& area) {
+// Draws nothing when there is no usable surface or nothing left of it.
+[[gnu::noinline]] void render_path(Context& ctx, Path& path, bool fill, bool stroke, const Matrix& t) {
+  const PixelRect area = drawable_bounds(ctx);
+  if (area.empty()) return;
   Surface& surface = *target_surface(ctx);
   if (fill) fill_path(ctx, *ctx.render, surface, path, t, area);
   if (stroke) stroke_path(ctx, *ctx.render, surface, path, t, area);
@@ -670,12 +691,13 @@ namespace {
 
 void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) {
   if (path.vertices.empty() || !path.finite) return;
-  const PixelRect area = drawable_bounds(ctx);
-  if (area.empty()) return;
-  const bool fill = (paint_modes & VG_FILL_PATH) && may_touch(path, 0, t, area);
+  // Cull first against the bounds as they stand: a path that cannot touch
+  // them is not drawn whatever the surface's state.
+  const PixelRect area = cull_bounds(ctx);
+  const bool fill = (paint_modes & VG_FILL_PATH) && may_touch(path, t, area);
   const bool stroke = (paint_modes & VG_STROKE_PATH) && ctx.stroke_line_width > 0 &&
                       may_touch(path, stroke_reach(ctx), t, area);
-  if (fill || stroke) render_path(ctx, path, fill, stroke, t, area);
+  if (fill || stroke) render_path(ctx, path, fill, stroke, t);
 }
 
 void draw_image(Context& ctx, Image& image, const Matrix& m) {
