@@ -11,29 +11,19 @@
 #include <vc_test/vg.h>
 
 #include "jpeg_files.h"
+#include "refusing_malloc.h"
 #include "shapes.h"
 #include "test_surface.h"
 
 namespace {
 
-// Allocations of at least this many bytes fail; SIZE_MAX lets all through.
-std::size_t refuse_from = SIZE_MAX;
+using test_support::refuse_from;
 
 int open_descriptors() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
   return count;
 }
-
-}  // namespace
-
-extern "C" void* __real_malloc(std::size_t size);
-extern "C" void* __wrap_malloc(std::size_t size) {
-  if (size >= refuse_from) return nullptr;
-  return __real_malloc(size);
-}
-
-namespace {
 
 class PixelBuffer : public ::testing::Test {
  protected:

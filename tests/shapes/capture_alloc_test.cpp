@@ -1,5 +1,5 @@
-// A screen capture whose buffer cannot be had. This binary is linked with
-// malloc wrapped, so the test can refuse the capture's allocation.
+// A screen capture whose buffer cannot be had: this program's malloc can be
+// told to refuse the capture's allocation.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,22 +8,12 @@
 #include <gtest/gtest.h>
 #include <vc_test/call_log.h>
 
+#include "refusing_malloc.h"
 #include "shapes.h"
 
 namespace {
 
-// Allocations of at least this many bytes fail; SIZE_MAX lets all through.
-std::size_t refuse_from = SIZE_MAX;
-
-}  // namespace
-
-extern "C" void* __real_malloc(std::size_t size);
-extern "C" void* __wrap_malloc(std::size_t size) {
-  if (size >= refuse_from) return nullptr;
-  return __real_malloc(size);
-}
-
-namespace {
+using test_support::refuse_from;
 
 long file_size(FILE* file) {
   std::fflush(file);
