@@ -2,7 +2,9 @@
 // driver makes it a full-screen console output on a board without one.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "display_output.h"
 
@@ -21,6 +23,18 @@ void copy_rows_upright(const Surface& surface, void* pixels, int pitch) {
                 surface.pixels.data() + (surface.height - 1 - y) * row_bytes, row_bytes);
 }
 
+// The video drivers that show something: a desktop the environment names, then
+// the console. SDL would otherwise end on its offscreen driver, a "window"
+// nobody sees. A driver the user names in SDL_VIDEODRIVER is left to SDL.
+void choose_visible_drivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  std::string drivers;
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+  if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
+  drivers += "kmsdrm";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 class WindowOutput final : public Output {
  public:
   ~WindowOutput() override {
@@ -34,6 +48,7 @@ class WindowOutput final : public Output {
     // Signals are the platform's own business (display_exit); SDL must not turn
     // them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    choose_visible_drivers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return failed(error);
     window_ = SDL_CreateWindow("vorbek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, 0);

@@ -92,14 +92,18 @@ TEST(Process, ASignalPutsBackTheTerminalThatWasThereAtBringUp) {
 }
 
 TEST(Process, AutoWithoutAWindowPresentsNowhereWithOneLine) {
-  Env env = headless({{"VC_DISPLAY", "auto"}, {"VC_FRAMES", "1"}, {"DISPLAY", std::nullopt},
-                      {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
-  Child child({DISPLAY_PROBE, "frames"}, env);
-  const ChildResult result = child.finish(kTimeoutMs);
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "frame 1\n");
-  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-  EXPECT_EQ(result.err.rfind("platform: no window could be opened", 0), 0u) << result.err;
+  // With no driver named, SDL's invisible offscreen driver must not count as a window.
+  for (const std::optional<std::string>& driver : {std::optional<std::string>("x11"), std::optional<std::string>()}) {
+    SCOPED_TRACE(driver.value_or("SDL_VIDEODRIVER unset"));
+    Env env = headless({{"VC_DISPLAY", "auto"}, {"VC_FRAMES", "1"}, {"DISPLAY", std::nullopt},
+                        {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", driver}});
+    Child child({DISPLAY_PROBE, "frames"}, env);
+    const ChildResult result = child.finish(kTimeoutMs);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "frame 1\n");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.rfind("platform: no window could be opened", 0), 0u) << result.err;
+  }
 }
 
 TEST(Process, AWindowDemandedButUnavailableStopsTheBringUp) {
