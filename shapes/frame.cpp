@@ -1,4 +1,5 @@
 // Bring-up and teardown, the begin/end cycle of a frame, and screen capture.
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -81,6 +82,8 @@ void dumpscreen(int width, int height, FILE *fp)
 {
     // The byte count is worked out in size_t so that no screen size can wrap it;
     // a size that is not positive reads nothing and lets OpenVG report the call.
+    if (width > INT_MAX / 4)
+        return;  // no row stride can describe such a width
     size_t size = (width > 0 && height > 0) ? (size_t)width * 4 * (size_t)height : 0;
     void *ScreenBuffer = malloc(size > 0 ? size : 1);
     if (ScreenBuffer == NULL)

@@ -122,8 +122,7 @@ void Arc(VGfloat x, VGfloat y, VGfloat w, VGfloat h, VGfloat sa, VGfloat aext)
 
 void Background(unsigned int r, unsigned int g, unsigned int b)
 {
-    Fill(r, g, b, 1);
-    Rect(0, 0, (VGfloat)_state.screenWidth, (VGfloat)_state.screenHeight);
+    BackgroundRGB(r, g, b, 1);
 }
 
 void BackgroundRGB(unsigned int r, unsigned int g, unsigned int b, VGfloat a)
