@@ -7,6 +7,8 @@
 //                Targets: ours <= 0.8 x cairo, <= 3 x memcpy of the 1,658,880 bytes.
 //   OffSurfaceGlyph  one glyph wholly off the surface, drawn as text draws it
 //                (vgLoadMatrix, vgMultMatrix, vgDrawPath). Target: <= 10 ns.
+//   OffSurfaceGlyphCallFloor  the same loop calling three functions that do
+//                nothing: what the calls alone cost on this machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cairo_frame.h"
+#include "call_floor.h"
 #include "vg_frame.h"
 
 namespace render_bench {
@@ -111,6 +114,23 @@ void BM_OffSurfaceGlyph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OffSurfaceGlyph);
+
+void BM_OffSurfaceGlyphCallFloor(benchmark::State& state) {
+  Renderers& r = renderers();
+  VGfloat saved[9];
+  vgGetMatrix(saved);
+  const VGPath glyph = r.ours.glyph(1);
+  float pen = 800;
+  for (auto _ : state) {
+    const VGfloat placement[9] = {kBannerSize, 0, 0, 0, kBannerSize, 0, pen, kBannerY, 1};
+    load_nothing(saved);
+    multiply_nothing(placement);
+    draw_nothing(glyph, VG_FILL_PATH);
+    pen = pen < 60000 ? pen + 16.625f : 800;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OffSurfaceGlyphCallFloor);
 
 // The same through the whole text loop: 1000 glyphs, all past the right edge.
 void BM_OffSurfaceText(benchmark::State& state) {

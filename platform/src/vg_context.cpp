@@ -143,6 +143,17 @@ void update_scissor_region(Context& ctx) {
     bounds.y1 = std::max(bounds.y1, r.y1);
   }
   ctx.scissor_bounds = ctx.scissor_region.empty() ? PixelRect{} : bounds;
+  update_cull_rect(ctx);
+}
+
+void update_cull_rect(Context& ctx) {
+  // Not drawable_bounds(): a surface whose pixel buffer does not match is
+  // culled against its size, and found out by the draw that survives.
+  const Surface* s = ctx.surface;
+  PixelRect area;
+  if (s) area = ctx.scissoring ? ctx.scissor_bounds : PixelRect{0, 0, s->width, s->height};
+  ctx.cull_rect = {static_cast<float>(area.x0 - 1), static_cast<float>(area.y0 - 1), static_cast<float>(area.x1 + 1),
+                   static_cast<float>(area.y1 + 1)};
 }
 
 Context* create_context() {

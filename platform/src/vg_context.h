@@ -56,6 +56,13 @@ struct Context {
   // their bounding box; rebuilt when the rectangles or the surface change.
   std::vector<PixelRect> scissor_region;
   PixelRect scissor_bounds;
+  // What a path's mapped box must overlap to be drawn: the bounds drawing
+  // may touch (surface, or scissor bounds when scissoring) in float, grown
+  // by a pixel for rounding. Rebuilt with the scissor region and when
+  // scissoring is switched.
+  struct CullRect {
+    float x0, y0, x1, y1;  // as two pairs: the low corner, the high one
+  } cull_rect;
 
   // Colour transform.
   bool color_transform;
@@ -130,8 +137,11 @@ void set_error(Context& ctx, VGErrorCode code);
 // is then deleted).
 VGHandle register_object(Context& ctx, Object* object);
 
-// Recomputes the scissor region after the rectangles or the surface changed.
+// Recomputes the scissor region, and the cull rectangle, after the
+// rectangles or the surface changed.
 void update_scissor_region(Context& ctx);
+// Recomputes the cull rectangle after scissoring was switched.
+void update_cull_rect(Context& ctx);
 
 // The part of the surface drawing may touch: the surface, cut by the scissor
 // region when scissoring is on. Empty when there is no surface.

@@ -80,6 +80,15 @@ class HandleTable {
     return find_in_table(handle);
   }
 
+  // The object under `handle` when it is among the recently looked-up ones
+  // and of type T, else nullptr (it may still be live: ask find_as).
+  template <class T>
+  T* find_recent_as(VGHandle handle) const {
+    const Recent& recent = recent_[handle & (kRecent - 1)];
+    Object* object = recent.handle == handle && handle != VG_INVALID_HANDLE ? recent.object : nullptr;
+    return object && object->kind == T::kKind ? static_cast<T*>(object) : nullptr;
+  }
+
   // The object under `handle` when it is live and of type T, else nullptr.
   template <class T>
   T* find_as(VGHandle handle) const {

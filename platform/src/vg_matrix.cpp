@@ -110,10 +110,8 @@ void vgLoadMatrix(const VGfloat* m) {
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Matrix& current = ctx->current_matrix();
-  // One block copy: wide stores, which the element loads that usually follow
-  // (vgMultMatrix) can still be served from.
+  if (is_affine_mode(ctx->matrix_mode)) [[likely]] return store_affine(current, m);
   std::memcpy(current.m.data(), m, sizeof current.m);
-  if (is_affine_mode(ctx->matrix_mode)) current.force_affine();
 }
 
 void vgGetMatrix(VGfloat* m) {
@@ -125,9 +123,7 @@ void vgGetMatrix(VGfloat* m) {
   for (int i = 0; i < 9; ++i) m[i] = current.m[i];
 }
 
-// Same code-generation options as multiply_affine_in_place, so that it is
-// inlined here: text calls this for every glyph.
-VG_SCALAR_LOADS void vgMultMatrix(const VGfloat* m) {
+void vgMultMatrix(const VGfloat* m) {
   VG_LOG("vgMultMatrix", Floats{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;

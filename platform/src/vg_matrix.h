@@ -3,7 +3,10 @@
 
 #include <VG/openvg.h>
 
+#include <cstdint>
+
 #include <array>
+#include <cstring>
 
 namespace platform::vg {
 
@@ -22,36 +25,50 @@ struct Matrix {
   VGfloat ty() const { return m[7]; }
 
   bool is_affine() const { return m[2] == 0 && m[5] == 0 && m[8] == 1; }
-  void force_affine() { m[2] = 0, m[5] = 0, m[8] = 1; }
 };
 
 // a * b: b acts first on a point, then a.
 Matrix multiply(const Matrix& a, const Matrix& b);
 
-// a = a * b for affine a and b: the last rows are taken as (0, 0, 1). Kept
-// short and free of aliasing, as text rebuilds the matrix for every glyph.
-// Elements are read one by one: `a` was usually just written by
-// vgLoadMatrix, and paired loads across those stores stall the CPU.
-#if defined(__GNUC__) && !defined(__clang__)
-#define VG_SCALAR_LOADS __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define VG_SCALAR_LOADS
-#endif
-// `b` is the nine elements of the right factor, in the same order.
-VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const VGfloat* b) {
-  const VGfloat a0 = a.m[0], a1 = a.m[1], a3 = a.m[3], a4 = a.m[4], a6 = a.m[6], a7 = a.m[7];
+// Two floats handled as one: the x and y of a column of an affine matrix,
+// which map a point together. Each lane computes exactly what the scalar
+// expression would.
+typedef VGfloat Float2 __attribute__((vector_size(8)));
+typedef std::int32_t Int2 __attribute__((vector_size(8)));
+
+inline Float2 load_pair(const VGfloat* p) {
+  Float2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store_pair(VGfloat* p, Float2 v) { std::memcpy(p, &v, sizeof v); }
+inline Float2 abs_pair(Float2 v) { return (Float2)((Int2)v & 0x7fffffff); }
+
+// The hot matrix code reads and writes an affine matrix as its three column
+// pairs (elements 0-1, 3-4, 6-7) and no wider, so that every read of a
+// matrix just written is served whole from one earlier store.
+
+// Writes the affine matrix `m` (nine elements, last row taken as 0, 0, 1).
+inline void store_affine(Matrix& out, const VGfloat* m) {
+  store_pair(&out.m[0], load_pair(m + 0));
+  store_pair(&out.m[3], load_pair(m + 3));
+  store_pair(&out.m[6], load_pair(m + 6));
+  out.m[2] = 0, out.m[5] = 0, out.m[8] = 1;
+}
+
+// a = a * b for affine a and b: the last rows are taken as (0, 0, 1), and
+// a's is left as it is (every matrix of an affine mode keeps it so). Kept
+// short, as text rebuilds the matrix for every glyph. `b` is the nine
+// elements of the right factor, in the same order; they are read one by one,
+// as the caller has usually just written them.
+inline void multiply_affine_in_place(Matrix& a, const VGfloat* b) {
+  const Float2 c0 = load_pair(&a.m[0]), c1 = load_pair(&a.m[3]), c2 = load_pair(&a.m[6]);
   const VGfloat b0 = b[0], b1 = b[1], b3 = b[3], b4 = b[4], b6 = b[6], b7 = b[7];
-  a.m[0] = a0 * b0 + a3 * b1;
-  a.m[1] = a1 * b0 + a4 * b1;
-  a.m[3] = a0 * b3 + a3 * b4;
-  a.m[4] = a1 * b3 + a4 * b4;
-  a.m[6] = a0 * b6 + a3 * b7 + a6;
-  a.m[7] = a1 * b6 + a4 * b7 + a7;
-  a.m[2] = 0, a.m[5] = 0, a.m[8] = 1;
+  store_pair(&a.m[0], c0 * b0 + c1 * b1);
+  store_pair(&a.m[3], c0 * b3 + c1 * b4);
+  store_pair(&a.m[6], c0 * b6 + c1 * b7 + c2);
 }
-VG_SCALAR_LOADS inline void multiply_affine_in_place(Matrix& a, const Matrix& b) {
-  multiply_affine_in_place(a, b.m.data());
-}
+inline void multiply_affine_in_place(Matrix& a, const Matrix& b) { multiply_affine_in_place(a, b.m.data()); }
 
 // The inverse, or false when the matrix is singular (or not finite).
 bool invert(const Matrix& in, Matrix& out);

@@ -324,8 +324,8 @@ void detect_rectangle(Path& path) {
 
 void update_cull_box(Path& path) {
   const Box& b = path.bounds;
-  if (b.empty()) {
-    path.centre_x = path.centre_y = 0;
+  if (b.empty() || path.vertices.empty() || !path.finite) {
+    path.centre_x = path.centre_y = NAN;
     path.half_width = path.half_height = -1;
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <VG/openvg.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -69,8 +70,10 @@ struct Path : Object {
   std::uint32_t version = 0;                  // changes with the geometry
   std::uint32_t fills = 0;                    // times filled (paths drawn once are not cached)
   // `bounds` as centre and half extents in float, for the per-draw test of
-  // whether the path can touch the surface at all.
-  float centre_x = 0, centre_y = 0, half_width = -1, half_height = -1;
+  // whether the path can touch the surface at all. The centre is NaN, which
+  // fails that test, when there is nothing to draw: no geometry, or geometry
+  // that is not finite.
+  float centre_x = NAN, centre_y = NAN, half_width = -1, half_height = -1;
 
   // Set when the path is a single axis-aligned rectangle (corners in user
   // space), which may be filled without the rasteriser.

@@ -283,38 +283,30 @@ constexpr double kCurveAccuracy = 2.0;
 
 // --- culling ----------------------------------------------------------------------
 
-// True when the box around the path's centre with half-size (hx, hy), mapped
+// True when the box around the path's centre with half-size `half`, mapped
 // by `t`, can touch `area`: the mapped box is the centre's image plus or
-// minus the half-size's. In float, with a pixel of margin for its rounding;
-// infinite or undefined geometry is not drawn.
-[[gnu::always_inline]] inline bool may_touch_box(const Path& path, float hx, float hy, const Matrix& t,
-                                                 const PixelRect& area) {
-  const float mx = t.m[0] * path.centre_x + t.m[3] * path.centre_y + t.m[6];
-  const float my = t.m[1] * path.centre_x + t.m[4] * path.centre_y + t.m[7];
-  const float ex = std::fabs(t.m[0]) * hx + std::fabs(t.m[3]) * hy;
-  const float ey = std::fabs(t.m[1]) * hx + std::fabs(t.m[4]) * hy;
-  // The side tests first: most culled paths fail the first or second. NaN
-  // fails them all; the finiteness test then rejects what infinity lets by.
-  return mx + ex > static_cast<float>(area.x0 - 1) && mx - ex < static_cast<float>(area.x1 + 1) &&
-         my + ey > static_cast<float>(area.y0 - 1) && my - ey < static_cast<float>(area.y1 + 1) &&
-         std::isfinite(mx + ex) && std::isfinite(my + ey);
+// minus the half-size's, x and y worked out side by side. In float, with the
+// cull rectangle's pixel of margin for its rounding; infinite or undefined
+// geometry (and a path with nothing to draw, whose centre is NaN) is not drawn.
+[[gnu::always_inline]] inline bool may_touch_box(const Path& path, Float2 half, const Matrix& t,
+                                                 const Context::CullRect& area) {
+  const Float2 c0 = load_pair(&t.m[0]), c1 = load_pair(&t.m[3]), c2 = load_pair(&t.m[6]);
+  const Float2 centre = c0 * path.centre_x + c1 * path.centre_y + c2;
+  const Float2 extent = abs_pair(c0) * half[0] + abs_pair(c1) * half[1];
+  const Float2 high = centre + extent, low = centre - extent;
+  // NaN fails every test; the finiteness test rejects what infinity lets by.
+  const Int2 in = (high > load_pair(&area.x0)) & (low < load_pair(&area.x1)) & (abs_pair(high) <= kMaxFloat);
+  return (in[0] & in[1]) != 0;
 }
 
 // The path's box grown by `reach` user units (a stroke).
-[[gnu::always_inline]] inline bool may_touch(const Path& path, float reach, const Matrix& t, const PixelRect& area) {
-  return may_touch_box(path, path.half_width + reach, path.half_height + reach, t, area);
+[[gnu::always_inline]] inline bool may_touch(const Path& path, float reach, const Matrix& t,
+                                             const Context::CullRect& area) {
+  return may_touch_box(path, load_pair(&path.half_width) + reach, t, area);
 }
 // The same for a fill, which reaches no further than the path.
-[[gnu::always_inline]] inline bool may_touch(const Path& path, const Matrix& t, const PixelRect& area) {
-  return may_touch_box(path, path.half_width, path.half_height, t, area);
-}
-
-// drawable_bounds() without the check of the surface's pixel buffer, for
-// culling; a draw that survives the cull checks the surface in full.
-[[gnu::always_inline]] inline PixelRect cull_bounds(const Context& ctx) {
-  const Surface* s = ctx.surface;
-  if (!s) return {};
-  return ctx.scissoring ? ctx.scissor_bounds : PixelRect{0, 0, s->width, s->height};
+[[gnu::always_inline]] inline bool may_touch(const Path& path, const Matrix& t, const Context::CullRect& area) {
+  return may_touch_box(path, load_pair(&path.half_width), t, area);
 }
 
 // How far a stroke may reach beyond its path, in user units.
@@ -687,17 +679,20 @@ namespace {
   if (stroke) stroke_path(ctx, *ctx.render, surface, path, t, area);
 }
 
+// Culls against the bounds as they stand, then draws what survives: a path
+// that cannot touch them is not drawn whatever the surface's state. Inline,
+// so that a culled vgDrawPath costs little more than its checks.
+[[gnu::always_inline]] inline void cull_and_draw(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) {
+  const bool fill = (paint_modes & VG_FILL_PATH) && may_touch(path, t, ctx.cull_rect);
+  const bool stroke = (paint_modes & VG_STROKE_PATH) && ctx.stroke_line_width > 0 &&
+                      may_touch(path, stroke_reach(ctx), t, ctx.cull_rect);
+  if (fill || stroke) [[unlikely]] render_path(ctx, path, fill, stroke, t);
+}
+
 }  // namespace
 
 void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) {
-  if (path.vertices.empty() || !path.finite) return;
-  // Cull first against the bounds as they stand: a path that cannot touch
-  // them is not drawn whatever the surface's state.
-  const PixelRect area = cull_bounds(ctx);
-  const bool fill = (paint_modes & VG_FILL_PATH) && may_touch(path, t, area);
-  const bool stroke = (paint_modes & VG_STROKE_PATH) && ctx.stroke_line_width > 0 &&
-                      may_touch(path, stroke_reach(ctx), t, area);
-  if (fill || stroke) render_path(ctx, path, fill, stroke, t);
+  cull_and_draw(ctx, path, paint_modes, t);
 }
 
 void draw_image(Context& ctx, Image& image, const Matrix& m) {
@@ -752,6 +747,14 @@ bool valid_paint_modes(VGbitfield modes) {
   return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
 }
 
+// vgDrawPath for a handle not among the recent ones, or with bad arguments.
+[[gnu::noinline]] void draw_path_checked(Context& ctx, VGPath path, VGbitfield paint_modes) {
+  Path* p = ctx.handles.find_as<Path>(path);
+  if (!p) return set_error(ctx, VG_BAD_HANDLE_ERROR);
+  if (!valid_paint_modes(paint_modes)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  draw_path(ctx, *p, paint_modes, ctx.matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
+}
+
 }  // namespace
 
 extern "C" {
@@ -760,10 +763,10 @@ void vgDrawPath(VGPath path, VGbitfield paintModes) {
   VG_LOG("vgDrawPath", path, paintModes);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = ctx->handles.find_as<Path>(path);
-  if (!p) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
-  if (!valid_paint_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  draw_path(*ctx, *p, paintModes, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
+  // The hot path, for text: a recent handle, drawn or culled here.
+  Path* p = ctx->handles.find_recent_as<Path>(path);
+  if (!p || !valid_paint_modes(paintModes)) [[unlikely]] return draw_path_checked(*ctx, path, paintModes);
+  cull_and_draw(*ctx, *p, paintModes, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
 }
 
 void vgDrawImage(VGImage image) {

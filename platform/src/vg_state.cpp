@@ -141,7 +141,10 @@ ParamResult set_scalar(Context& ctx, VGint type, double value) {
     case VG_STROKE_MITER_LIMIT: ctx.stroke_miter_limit = as_float; break;
     case VG_STROKE_DASH_PHASE: ctx.stroke_dash_phase = as_float; break;
     // Booleans: any value but VG_FALSE is VG_TRUE.
-    case VG_SCISSORING: ctx.scissoring = i != VG_FALSE; break;
+    case VG_SCISSORING:
+      ctx.scissoring = i != VG_FALSE;
+      update_cull_rect(ctx);
+      break;
     case VG_MASKING: ctx.masking = i != VG_FALSE; break;
     case VG_COLOR_TRANSFORM: ctx.color_transform = i != VG_FALSE; break;
     case VG_STROKE_DASH_PHASE_RESET: ctx.stroke_dash_phase_reset = i != VG_FALSE; break;

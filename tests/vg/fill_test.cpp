@@ -315,6 +315,26 @@ TEST_F(FillTest, ReplayedCoverageIsClippedWhereItIsWritten) {
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(FillTest, DrawingFollowsTheSurfaceTheContextIsCurrentOn) {
+  platform::Surface larger;
+  larger.width = 3 * kWidth;
+  larger.height = 2 * kHeight;
+  larger.pixels.assign(static_cast<std::size_t>(larger.width) * larger.height * 4, 255);
+  const auto black_on_larger = [&] {
+    int n = 0;
+    for (std::size_t i = 0; i < larger.pixels.size(); i += 4) n += larger.pixels[i] == 0 ? 1 : 0;
+    return n;
+  };
+  platform::vg::make_current(context_, &larger);
+  draw(rectangle(2 * kWidth + 5, kHeight + 5, 2, 3));  // only on the larger surface
+  EXPECT_EQ(black_on_larger(), 6);
+  platform::vg::make_current(context_, &surface_);
+  draw(rectangle(2 * kWidth + 5, kHeight + 5, 2, 3));
+  draw(rectangle(kWidth - 2, kHeight - 2, 5, 5));
+  EXPECT_EQ(black(), 4);
+  EXPECT_EQ(black_on_larger(), 6);
+}
+
 TEST_F(FillTest, NoSurfaceMeansNothingToDraw) {
   platform::vg::make_current(context_, nullptr);
   draw(rectangle(0, 0, 10, 10));

@@ -81,6 +81,23 @@ TEST_F(ScissorTest, NewRectanglesReplaceTheOldAndOffEndsClipping) {
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(ScissorTest, SwitchingScissoringDrawsByTheRegionInForceNow) {
+  scissor({0, 0, 4, 4});
+  draw(rectangle(40, 30, 2, 2));  // outside the region
+  EXPECT_EQ(black(), 0);
+  vgSeti(VG_SCISSORING, VG_FALSE);
+  draw(rectangle(40, 30, 2, 2));
+  EXPECT_EQ(black(), 4);
+  const VGint rects[4] = {50, 40, 3, 3};
+  vgSetiv(VG_SCISSOR_RECTS, 4, rects);  // set while off, in force once on
+  vgSeti(VG_SCISSORING, VG_TRUE);
+  draw(rectangle(0, 0, 10, 10));
+  EXPECT_EQ(black(), 4);
+  draw(rectangle(49, 39, 10, 10));
+  EXPECT_EQ(black(), 4 + 9);
+  EXPECT_NO_VG_ERROR();
+}
+
 TEST_F(ScissorTest, ClearFillsWithTheClampedColourUnblended) {
   const VGfloat colour[4] = {255, -3, 0.5f, 0.25f};
   vgSetfv(VG_CLEAR_COLOR, 4, colour);
