@@ -37,6 +37,7 @@ struct PictureCase {
   int height;
   Kind kind;
   bool progressive;
+  bool arithmetic = false;
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
@@ -50,7 +51,7 @@ TEST_P(DecodedImage, HoldsEveryDecodedPixelBottomRowFirst) {
   const PictureCase& c = GetParam();
   const std::string path = temp_path(std::string(c.name) + ".jpg");
   const jpeg_files::Samples source = jpeg_files::pattern(c.width, c.height, c.kind);
-  jpeg_files::write(path, source, {.quality = 100, .progressive = c.progressive});
+  jpeg_files::write(path, source, {.quality = 100, .progressive = c.progressive, .arithmetic = c.arithmetic});
   const jpeg_files::Samples decoded = jpeg_files::decode(path);
   ASSERT_EQ(decoded.components, components_of(c.kind));
   vgGetError();
@@ -77,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"larger_800x600", 800, 600, Kind::Colour, false},
         // Not a multiple of the 8x8 block: the edge blocks are partial.
         PictureCase{"ragged_37x13", 37, 13, Kind::Colour, false},
+        PictureCase{"tiny_1x1", 1, 1, Kind::Colour, false},
         // Four components: the fourth (black, 255 down to 0 across) becomes alpha.
         PictureCase{"cmyk_64x48", 64, 48, Kind::Cmyk, false},
         // One component: a grey level on all three colours, opaque.
         PictureCase{"grey_64x48", 64, 48, Kind::Grey, false},
         PictureCase{"progressive_200x150", 200, 150, Kind::Colour, true},
-        PictureCase{"progressive_grey_50x40", 50, 40, Kind::Grey, true}),
+        PictureCase{"progressive_grey_50x40", 50, 40, Kind::Grey, true},
+        PictureCase{"arithmetic_96x64", 96, 64, Kind::Colour, false, true},
+        PictureCase{"progressive_arithmetic_96x64", 96, 64, Kind::Colour, true, true}),
     case_name);
 
 // The committed sample slides: one fills the canvas exactly, one is smaller
@@ -140,6 +144,34 @@ TEST(DamagedPicture, TruncatedFileWarnsOnceAndStillDeliversEveryRow) {
   EXPECT_THAT(std::vector<std::uint8_t>(held.begin(), held.begin() + 4), ::testing::ElementsAre(128, 128, 128, 255));
   const std::size_t top_right = held.size() - 4;
   EXPECT_NEAR(held[top_right], 255, kCodingTolerance);
+  vgDestroyImage(image);
+  EXPECT_EQ(vgGetError(), VG_NO_ERROR);
+}
+
+// Garbage inside the compressed data is warned about and decoded through:
+// the image still has the picture's size and holds what libjpeg makes of it.
+TEST(DamagedPicture, CorruptDataWarnsAndStillGivesTheWholePicture) {
+  const std::string whole = temp_path("sound.jpg");
+  const std::string corrupt = temp_path("corrupt.jpg");
+  jpeg_files::write(whole, jpeg_files::pattern(160, 128, Kind::Colour));
+  std::string bytes = jpeg_files::read_bytes(whole);
+  const std::size_t scan = bytes.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  // Scrambled bytes, then a marker where the scan has none.
+  const std::size_t middle = scan + (bytes.size() - scan) / 3;
+  for (std::size_t n = 0; n < 64; ++n) bytes[middle + n] = static_cast<char>(0x5A ^ n);
+  bytes.replace(middle + 64, 2, "\xFF\xD5");
+  jpeg_files::write_bytes(corrupt, bytes);
+  const jpeg_files::Samples decoded = jpeg_files::decode(corrupt);
+  vgGetError();
+
+  ::testing::internal::CaptureStderr();
+  VGImage image = createImageFromJpeg(corrupt.c_str());
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_NE(image, VG_INVALID_HANDLE);
+  EXPECT_THAT(errors, ::testing::HasSubstr("Corrupt JPEG data"));
+  EXPECT_TRUE(same_pixels(image_rgba(image, 160, 128), jpeg_files::as_rgba_bottom_up(decoded), 160));
   vgDestroyImage(image);
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }
@@ -249,6 +281,13 @@ const FatalCase kFatalCases[] = {
        return jpeg;
      },
      "Empty JPEG image"},
+    {"twelve_bit_samples",
+     [] {
+       std::string jpeg = baseline_jpeg();
+       jpeg[frame_header(jpeg) + 4] = 12;
+       return jpeg;
+     },
+     "Unsupported JPEG data precision 12"},
     {"unsupported_lossless_process",
      [] {
        std::string jpeg = baseline_jpeg();

@@ -75,6 +75,7 @@ void write(const std::string& path, const Samples& samples, WriteOptions options
     cinfo.comp_info[c].v_samp_factor = 1;
   }
   if (options.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   const std::size_t row_bytes = static_cast<std::size_t>(samples.width) * samples.components;
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -34,6 +34,7 @@ Samples pattern(int width, int height, Kind kind);
 struct WriteOptions {
   int quality = 100;        // with 4:4:4 sampling the decode lands within a few levels
   bool progressive = false;
+  bool arithmetic = false;  // arithmetic entropy coding instead of Huffman
 };
 
 // Writes `samples` as a JPEG file; the colour space follows the components
