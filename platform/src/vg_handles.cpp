@@ -54,7 +54,7 @@ VGHandle HandleTable::insert(Object* object) {
   }
   leaf->slots[handle & 1023] = object;
   ++leaf->live;
-  recent_[handle & (kRecent - 1)] = {handle, object};
+  recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
   ++counts_[static_cast<int>(object->kind)];
   object->handle = handle;
   retain(object);
@@ -66,7 +66,7 @@ Object* HandleTable::find_in_table(VGHandle handle) const {
   if (!middle) return nullptr;
   const Leaf* leaf = middle->leaves[(handle >> 10) & 1023].get();
   Object* object = leaf ? leaf->slots[handle & 1023] : nullptr;
-  if (object) recent_[handle & (kRecent - 1)] = {handle, object};
+  if (object) recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
   return object;
 }
 
@@ -88,7 +88,8 @@ void HandleTable::erase(VGHandle handle) {
   if (!slot) return;
   Object* object = slot;
   slot = nullptr;
-  if (recent_[handle & (kRecent - 1)].handle == handle) recent_[handle & (kRecent - 1)] = {};
+  Recent& recent = recent_[handle & (kRecent - 1)];
+  if (static_cast<VGHandle>(recent.key) == handle) recent = {};
   --counts_[static_cast<int>(object->kind)];
   // Give empty nodes back, so memory follows the live objects rather than
   // the number of handles ever made.

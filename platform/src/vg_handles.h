@@ -76,17 +76,17 @@ class HandleTable {
     // Most lookups hit the small cache of recent handles: one load instead
     // of the three-level walk.
     const Recent& recent = recent_[handle & (kRecent - 1)];
-    if (recent.handle == handle && handle != VG_INVALID_HANDLE) return recent.object;
+    if (static_cast<VGHandle>(recent.key) == handle && recent.key != 0) return recent.object;
     return find_in_table(handle);
   }
 
   // The object under `handle` when it is among the recently looked-up ones
-  // and of type T, else nullptr (it may still be live: ask find_as).
+  // and of type T, else nullptr (it may still be live: ask find_as). One
+  // comparison checks both.
   template <class T>
   T* find_recent_as(VGHandle handle) const {
     const Recent& recent = recent_[handle & (kRecent - 1)];
-    Object* object = recent.handle == handle && handle != VG_INVALID_HANDLE ? recent.object : nullptr;
-    return object && object->kind == T::kKind ? static_cast<T*>(object) : nullptr;
+    return recent.key == recent_key(handle, T::kKind) ? static_cast<T*>(recent.object) : nullptr;
   }
 
   // The object under `handle` when it is live and of type T, else nullptr.
@@ -116,10 +116,16 @@ class HandleTable {
   Object* find_in_table(VGHandle handle) const;
   void drop_if_empty(VGHandle handle);
 
+  // A recently found object under its handle and kind, packed in one key:
+  // handle | (kind + 1) << 32, never 0 for a filled slot. VG_INVALID_HANDLE
+  // is never entered.
   struct Recent {
-    VGHandle handle = VG_INVALID_HANDLE;
+    std::uint64_t key = 0;
     Object* object = nullptr;
   };
+  static std::uint64_t recent_key(VGHandle handle, Kind kind) {
+    return handle | (static_cast<std::uint64_t>(kind) + 1) << 32;
+  }
   static constexpr std::size_t kRecent = 1024;
   mutable std::array<Recent, kRecent> recent_{};
   bool occupied(VGHandle handle) const { return handle == VG_INVALID_HANDLE || find(handle) != nullptr; }

@@ -48,12 +48,12 @@ inline Float2 abs_pair(Float2 v) { return (Float2)((Int2)v & 0x7fffffff); }
 // pairs (elements 0-1, 3-4, 6-7) and no wider, so that every read of a
 // matrix just written is served whole from one earlier store.
 
-// Writes the affine matrix `m` (nine elements, last row taken as 0, 0, 1).
+// Writes the affine matrix `m` (nine elements) over `out`, a matrix of an
+// affine mode: the last row is ignored and `out`'s left as it is (0, 0, 1).
 inline void store_affine(Matrix& out, const VGfloat* m) {
   store_pair(&out.m[0], load_pair(m + 0));
   store_pair(&out.m[3], load_pair(m + 3));
   store_pair(&out.m[6], load_pair(m + 6));
-  out.m[2] = 0, out.m[5] = 0, out.m[8] = 1;
 }
 
 // a = a * b for affine a and b: the last rows are taken as (0, 0, 1), and
