@@ -95,9 +95,10 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 
-// The banner's tail lies right of the surface; each glyph must cost no more
-// than the bounds test that rejects it.
-void BM_OffSurfaceGlyph(benchmark::State& state) {
+// Glyphs past the right edge of the surface, placed as text places them:
+// the saved matrix loaded, the glyph's placement multiplied in, the path drawn.
+template <auto load, auto multiply, auto draw>
+void off_surface_glyphs(benchmark::State& state) {
   Renderers& r = renderers();
   VGfloat saved[9];
   vgGetMatrix(saved);
@@ -105,30 +106,22 @@ void BM_OffSurfaceGlyph(benchmark::State& state) {
   float pen = 800;
   for (auto _ : state) {
     const VGfloat placement[9] = {kBannerSize, 0, 0, 0, kBannerSize, 0, pen, kBannerY, 1};
-    vgLoadMatrix(saved);
-    vgMultMatrix(placement);
-    vgDrawPath(glyph, VG_FILL_PATH);
+    load(saved);
+    multiply(placement);
+    draw(glyph, VG_FILL_PATH);
     pen = pen < 60000 ? pen + 16.625f : 800;
   }
   vgLoadMatrix(saved);
   state.SetItemsProcessed(state.iterations());
 }
+
+// The banner's tail lies right of the surface; each glyph must cost no more
+// than the bounds test that rejects it.
+void BM_OffSurfaceGlyph(benchmark::State& state) { off_surface_glyphs<vgLoadMatrix, vgMultMatrix, vgDrawPath>(state); }
 BENCHMARK(BM_OffSurfaceGlyph);
 
 void BM_OffSurfaceGlyphCallFloor(benchmark::State& state) {
-  Renderers& r = renderers();
-  VGfloat saved[9];
-  vgGetMatrix(saved);
-  const VGPath glyph = r.ours.glyph(1);
-  float pen = 800;
-  for (auto _ : state) {
-    const VGfloat placement[9] = {kBannerSize, 0, 0, 0, kBannerSize, 0, pen, kBannerY, 1};
-    load_nothing(saved);
-    multiply_nothing(placement);
-    draw_nothing(glyph, VG_FILL_PATH);
-    pen = pen < 60000 ? pen + 16.625f : 800;
-  }
-  state.SetItemsProcessed(state.iterations());
+  off_surface_glyphs<load_nothing, multiply_nothing, draw_nothing>(state);
 }
 BENCHMARK(BM_OffSurfaceGlyphCallFloor);
 

@@ -121,25 +121,43 @@ INSTANTIATE_TEST_SUITE_P(Committed, SampleSlides,
                                            SampleSlide{"slide3", 800, 600}),
                          case_name);
 
+// Damaged copies of a sound 160 x 128 picture: each is decoded once by
+// libjpeg directly and once by the library, with its warnings captured.
+class DamagedPicture : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 160, kHeight = 128;
+
+  std::string sound_bytes() {
+    const std::string whole = temp_path("sound.jpg");
+    jpeg_files::write(whole, jpeg_files::pattern(kWidth, kHeight, Kind::Colour));
+    return jpeg_files::read_bytes(whole);
+  }
+  // Writes `bytes` as a picture and decodes it both ways.
+  VGImage decode(const std::string& bytes) {
+    const std::string path = temp_path("damaged.jpg");
+    jpeg_files::write_bytes(path, bytes);
+    expected = jpeg_files::as_rgba_bottom_up(jpeg_files::decode(path));
+    vgGetError();
+    ::testing::internal::CaptureStderr();
+    VGImage image = createImageFromJpeg(path.c_str());
+    warnings = ::testing::internal::GetCapturedStderr();
+    return image;
+  }
+
+  std::vector<std::uint8_t> expected;  // what libjpeg decodes, packed as the image holds it
+  std::string warnings;
+};
+
 // A file that ends early is a warning, not an error: every row is delivered,
 // those past the cut as the decoder fills them in (mid-grey).
-TEST(DamagedPicture, TruncatedFileWarnsOnceAndStillDeliversEveryRow) {
-  const std::string whole = temp_path("whole.jpg");
-  const std::string cut = temp_path("cut.jpg");
-  jpeg_files::write(whole, jpeg_files::pattern(160, 128, Kind::Colour));
-  const std::string bytes = jpeg_files::read_bytes(whole);
-  jpeg_files::write_bytes(cut, bytes.substr(0, bytes.size() / 2));
-  const jpeg_files::Samples decoded = jpeg_files::decode(cut);
-  vgGetError();
-
-  ::testing::internal::CaptureStderr();
-  VGImage image = createImageFromJpeg(cut.c_str());
-  const std::string errors = ::testing::internal::GetCapturedStderr();
+TEST_F(DamagedPicture, TruncatedFileWarnsOnceAndStillDeliversEveryRow) {
+  const std::string bytes = sound_bytes();
+  VGImage image = decode(bytes.substr(0, bytes.size() / 2));
 
   ASSERT_NE(image, VG_INVALID_HANDLE);
-  EXPECT_EQ(errors, "Premature end of JPEG file\n");
-  const std::vector<std::uint8_t> held = image_rgba(image, 160, 128);
-  EXPECT_TRUE(same_pixels(held, jpeg_files::as_rgba_bottom_up(decoded), 160));
+  EXPECT_EQ(warnings, "Premature end of JPEG file\n");
+  const std::vector<std::uint8_t> held = image_rgba(image, kWidth, kHeight);
+  EXPECT_TRUE(same_pixels(held, expected, kWidth));
   // Bottom row (decoded last, after the cut) is filler grey; the top row is picture.
   EXPECT_THAT(std::vector<std::uint8_t>(held.begin(), held.begin() + 4), ::testing::ElementsAre(128, 128, 128, 255));
   const std::size_t top_right = held.size() - 4;
@@ -150,28 +168,19 @@ TEST(DamagedPicture, TruncatedFileWarnsOnceAndStillDeliversEveryRow) {
 
 // Garbage inside the compressed data is warned about and decoded through:
 // the image still has the picture's size and holds what libjpeg makes of it.
-TEST(DamagedPicture, CorruptDataWarnsAndStillGivesTheWholePicture) {
-  const std::string whole = temp_path("sound.jpg");
-  const std::string corrupt = temp_path("corrupt.jpg");
-  jpeg_files::write(whole, jpeg_files::pattern(160, 128, Kind::Colour));
-  std::string bytes = jpeg_files::read_bytes(whole);
+TEST_F(DamagedPicture, CorruptDataWarnsAndStillGivesTheWholePicture) {
+  std::string bytes = sound_bytes();
   const std::size_t scan = bytes.find("\xFF\xDA");
   ASSERT_NE(scan, std::string::npos);
   // Scrambled bytes, then a marker where the scan has none.
   const std::size_t middle = scan + (bytes.size() - scan) / 3;
   for (std::size_t n = 0; n < 64; ++n) bytes[middle + n] = static_cast<char>(0x5A ^ n);
   bytes.replace(middle + 64, 2, "\xFF\xD5");
-  jpeg_files::write_bytes(corrupt, bytes);
-  const jpeg_files::Samples decoded = jpeg_files::decode(corrupt);
-  vgGetError();
-
-  ::testing::internal::CaptureStderr();
-  VGImage image = createImageFromJpeg(corrupt.c_str());
-  const std::string errors = ::testing::internal::GetCapturedStderr();
+  VGImage image = decode(bytes);
 
   ASSERT_NE(image, VG_INVALID_HANDLE);
-  EXPECT_THAT(errors, ::testing::HasSubstr("Corrupt JPEG data"));
-  EXPECT_TRUE(same_pixels(image_rgba(image, 160, 128), jpeg_files::as_rgba_bottom_up(decoded), 160));
+  EXPECT_THAT(warnings, ::testing::HasSubstr("Corrupt JPEG data"));
+  EXPECT_TRUE(same_pixels(image_rgba(image, kWidth, kHeight), expected, kWidth));
   vgDestroyImage(image);
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }
