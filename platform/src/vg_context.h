@@ -91,7 +91,6 @@ struct Context {
   std::array<Matrix, 5> matrices;
   Matrix& current_matrix() { return matrices[matrix_mode - VG_MATRIX_PATH_USER_TO_SURFACE]; }
   const Matrix& matrix(VGMatrixMode mode) const { return matrices[mode - VG_MATRIX_PATH_USER_TO_SURFACE]; }
-  Matrix& path_matrix() { return matrices[0]; }
 
   // Paints in effect; null means the default paint (opaque black).
   Ref<Paint> fill_paint;

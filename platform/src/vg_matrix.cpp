@@ -109,10 +109,8 @@ void vgLoadMatrix(const VGfloat* m) {
   Context* ctx = current_context();
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  // The path matrix first: text loads it for every glyph.
-  if (ctx->matrix_mode == VG_MATRIX_PATH_USER_TO_SURFACE) [[likely]] return store_affine(ctx->path_matrix(), m);
   Matrix& current = ctx->current_matrix();
-  if (is_affine_mode(ctx->matrix_mode)) return store_affine(current, m);
+  if (is_affine_mode(ctx->matrix_mode)) [[likely]] return store_affine(current, m);
   std::memcpy(current.m.data(), m, sizeof current.m);
 }
 
@@ -130,11 +128,8 @@ void vgMultMatrix(const VGfloat* m) {
   Context* ctx = current_context();
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  // Affine modes ignore the factor's last row, so it is read in place; the
-  // path matrix first, as text multiplies it for every glyph.
-  if (ctx->matrix_mode == VG_MATRIX_PATH_USER_TO_SURFACE) [[likely]]
-    return multiply_affine_in_place(ctx->path_matrix(), m);
-  if (is_affine_mode(ctx->matrix_mode)) return multiply_affine_in_place(ctx->current_matrix(), m);
+  // Affine modes ignore the factor's last row, so it is read in place.
+  if (is_affine_mode(ctx->matrix_mode)) [[likely]] return multiply_affine_in_place(ctx->current_matrix(), m);
   post_multiply_projective(*ctx, m);
 }
 

@@ -3,9 +3,8 @@
 
 #include <VG/openvg.h>
 
-#include <cstdint>
-
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::vg {
