@@ -22,7 +22,7 @@
 #include <jpeglib.h>
 
 #include "shapes.h"
-#include "surface.h"
+#include "common/surface.h"
 
 extern char** environ;
 

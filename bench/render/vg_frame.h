@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "frame_scene.h"
-#include "surface.h"
+#include "common/surface.h"
 
 namespace render_bench {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shapes.h"
-#include "surface.h"
+#include "common/surface.h"
 #include "typeface.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "display_fixture.h"
-#include "egl_objects.h"
+#include "egl/objects.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "egl_objects.h"
+#include "egl/objects.h"
 #include "oglinit.h"
 
 namespace {

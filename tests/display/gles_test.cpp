@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "display_fixture.h"
-#include "egl_objects.h"
+#include "egl/objects.h"
 
 namespace {
 

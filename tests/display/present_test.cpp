@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
-#include "display_pacing.h"
-#include "egl_objects.h"
+#include "host/pacing.h"
+#include "egl/objects.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "display_fixture.h"
-#include "settings.h"
+#include "common/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vc_test/vg.h>
 
 #include "jpeg_files.h"
-#include "settings.h"
+#include "common/settings.h"
 #include "shapes.h"
 #include "test_surface.h"
 

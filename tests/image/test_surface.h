@@ -11,7 +11,7 @@
 #include <VG/openvg.h>
 #include <gtest/gtest.h>
 
-#include "surface.h"
+#include "common/surface.h"
 
 namespace test_surface {
 

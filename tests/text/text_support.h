@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "call_log_lines.h"
-#include "surface.h"
+#include "common/surface.h"
 
 namespace text_test {
 

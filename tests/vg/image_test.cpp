@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings.h"
+#include "common/settings.h"
 #include "vc_test/vg.h"
 #include "vg_fixture.h"
 

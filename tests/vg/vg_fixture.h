@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "surface.h"
+#include "common/surface.h"
 
 namespace vg_test {
 

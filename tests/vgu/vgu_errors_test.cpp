@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "common/settings.h"
 #include "vgu_fixture.h"
 
 namespace vgu_test {

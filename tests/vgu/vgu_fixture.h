@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "surface.h"
+#include "common/surface.h"
 
 namespace vgu_test {
 

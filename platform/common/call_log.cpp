@@ -1,0 +1,56 @@
+#include "common/call_log.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "vc_test/call_log.h"
+
+namespace {
+
+std::mutex g_mutex;
+std::vector<std::string> g_lines;
+
+}  // namespace
+
+namespace platform {
+
+std::atomic<bool> g_call_log_enabled{false};
+
+void log_call(const char* name, const std::string& arguments) {
+  if (!call_log_enabled()) return;
+  std::lock_guard lock(g_mutex);
+  g_lines.push_back(std::string(name) + "(" + arguments + ")");
+}
+
+void log_call_result(const char* name, const std::string& arguments, const std::string& result) {
+  if (!call_log_enabled()) return;
+  std::lock_guard lock(g_mutex);
+  g_lines.push_back(std::string(name) + "(" + arguments + ") = " + result);
+}
+
+}  // namespace platform
+
+namespace vc_test {
+
+void start_call_log() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+  platform::g_call_log_enabled = true;
+}
+
+void stop_call_log() { platform::g_call_log_enabled = false; }
+
+std::vector<std::string> call_log() {
+  std::lock_guard lock(g_mutex);
+  return g_lines;
+}
+
+std::vector<std::string> call_log_of(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& line : call_log())
+    if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == '(')
+      out.push_back(line);
+  return out;
+}
+
+}  // namespace vc_test

@@ -1,0 +1,30 @@
+// Presentation of window surfaces: the output, the record file, pacing, the
+// frame count, and the orderly end of the program. Thread-safe; one lock guards
+// it all, and only short work is done under it (never the pacing sleep).
+#pragma once
+
+#include "common/surface.h"
+
+namespace platform::display {
+
+// A window surface of width x height was created. The first one (since the
+// settings were read) opens the output and creates the record file. False when
+// VC_DISPLAY=window and no window could be opened (reported on standard error).
+bool window_surface_created(int width, int height);
+
+// Presents one frame: waits for its refresh deadline (`swap_interval` refreshes
+// after the previous one; 0 = at once), shows and records it. Ends the program
+// with status 0 when the window has been closed or after the VC_FRAMES-th frame.
+void present(const Surface& surface, int swap_interval);
+
+// Ends the program with status 0: the record file flushed and closed, the output
+// released, the terminal restored, standard output flushed. Safe from any thread.
+[[noreturn]] void end_program();
+
+long long presented_frames();
+
+// Closes the output and the record file and restarts pacing and the frame count,
+// so the next window surface opens them again under the current settings.
+void restart_presentation();
+
+}  // namespace platform::display

@@ -1,0 +1,152 @@
+// Fonts and glyph drawing.
+#include "openvg/font.h"
+
+#include <new>
+
+#include "openvg/context.h"
+#include "openvg/render.h"
+
+namespace platform::vg {
+
+ParamResult get_font_parameter(const Font& font, VGint type, std::vector<double>& out) {
+  if (type != VG_FONT_NUM_GLYPHS) return ParamResult::IllegalArgument;
+  out = {static_cast<double>(font.glyphs.size())};
+  return ParamResult::Ok;
+}
+
+namespace {
+
+Font* font_or_error(Context& ctx, VGFont handle) {
+  Font* font = ctx.handles.find_as<Font>(handle);
+  if (!font) set_error(ctx, VG_BAD_HANDLE_ERROR);
+  return font;
+}
+
+bool vector2_ok(const VGfloat* v) { return aligned_pointer<VGfloat>(v); }
+
+// Paint modes for glyphs: 0 only moves the glyph origin.
+bool valid_glyph_modes(VGbitfield modes) { return (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0; }
+
+// Draws one glyph with its origin on the context's glyph origin, then moves
+// that origin by the escapement plus the adjustment.
+void draw_glyph(Context& ctx, const Glyph& glyph, VGbitfield modes, VGfloat adjust_x, VGfloat adjust_y) {
+  if (modes != 0) {
+    Matrix place;
+    place.m[6] = ctx.glyph_origin[0] - glyph.origin[0];
+    place.m[7] = ctx.glyph_origin[1] - glyph.origin[1];
+    const Matrix t = multiply(ctx.matrix(VG_MATRIX_GLYPH_USER_TO_SURFACE), place);
+    if (glyph.is_image) {
+      if (glyph.image) draw_image(ctx, *glyph.image, t);
+    } else if (glyph.path) {
+      draw_path(ctx, *glyph.path, modes, t);
+    }
+  }
+  ctx.glyph_origin[0] += glyph.escapement[0] + adjust_x;
+  ctx.glyph_origin[1] += glyph.escapement[1] + adjust_y;
+}
+
+}  // namespace
+}  // namespace platform::vg
+
+using namespace platform::vg;
+
+extern "C" {
+
+VGFont vgCreateFont(VGint glyphCapacityHint) {
+  Context* ctx = current_context();
+  VGFont handle = VG_INVALID_HANDLE;
+  if (ctx) {
+    if (glyphCapacityHint < 0) {
+      set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+    } else if (Font* font = new (std::nothrow) Font) {
+      handle = register_object(*ctx, font);
+    } else {
+      set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+    }
+  }
+  if (platform::call_log_enabled()) log_call_with_result("vgCreateFont", format_args(glyphCapacityHint), handle);
+  return handle;
+}
+
+void vgDestroyFont(VGFont font) {
+  VG_LOG("vgDestroyFont", font);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  if (!font_or_error(*ctx, font)) return;
+  ctx->handles.erase(font);
+}
+
+void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isHinted, const VGfloat glyphOrigin[2],
+                      const VGfloat escapement[2]) {
+  VG_LOG("vgSetGlyphToPath", font, glyphIndex, path, isHinted, Floats{glyphOrigin, 2}, Floats{escapement, 2});
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Font* f = ctx->handles.find_as<Font>(font);
+  Path* p = path == VG_INVALID_HANDLE ? nullptr : ctx->handles.find_as<Path>(path);
+  if (!f || (path != VG_INVALID_HANDLE && !p)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!vector2_ok(glyphOrigin) || !vector2_ok(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  try {
+    Glyph& g = f->glyphs[glyphIndex];
+    g = Glyph{Ref<Path>(p), Ref<Image>(), false, {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
+  } catch (const std::bad_alloc&) {
+    set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+  }
+}
+
+void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfloat glyphOrigin[2],
+                       const VGfloat escapement[2]) {
+  VG_LOG("vgSetGlyphToImage", font, glyphIndex, image, Floats{glyphOrigin, 2}, Floats{escapement, 2});
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Font* f = ctx->handles.find_as<Font>(font);
+  Image* i = image == VG_INVALID_HANDLE ? nullptr : ctx->handles.find_as<Image>(image);
+  if (!f || (image != VG_INVALID_HANDLE && !i)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!vector2_ok(glyphOrigin) || !vector2_ok(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  try {
+    Glyph& g = f->glyphs[glyphIndex];
+    g = Glyph{Ref<Path>(), Ref<Image>(i), true, {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
+  } catch (const std::bad_alloc&) {
+    set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+  }
+}
+
+void vgClearGlyph(VGFont font, VGuint glyphIndex) {
+  VG_LOG("vgClearGlyph", font, glyphIndex);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Font* f = font_or_error(*ctx, font);
+  if (!f) return;
+  if (f->glyphs.erase(glyphIndex) == 0) set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+}
+
+void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolean allowAutoHinting) {
+  VG_LOG("vgDrawGlyph", font, glyphIndex, paintModes, allowAutoHinting);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Font* f = font_or_error(*ctx, font);
+  if (!f) return;
+  const auto glyph = f->glyphs.find(glyphIndex);
+  if (glyph == f->glyphs.end() || !valid_glyph_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  draw_glyph(*ctx, glyph->second, paintModes, 0, 0);
+}
+
+void vgDrawGlyphs(VGFont font, VGint glyphCount, const VGuint* glyphIndices, const VGfloat* adjustments_x,
+                  const VGfloat* adjustments_y, VGbitfield paintModes, VGboolean allowAutoHinting) {
+  VG_LOG("vgDrawGlyphs", font, glyphCount, glyphIndices, adjustments_x, adjustments_y, paintModes, allowAutoHinting);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Font* f = font_or_error(*ctx, font);
+  if (!f) return;
+  if (glyphCount <= 0 || !aligned_pointer<VGuint>(glyphIndices) ||
+      (adjustments_x && !aligned_pointer<VGfloat>(adjustments_x)) ||
+      (adjustments_y && !aligned_pointer<VGfloat>(adjustments_y)) || !valid_glyph_modes(paintModes))
+    return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  // Every glyph must exist before any is drawn.
+  for (VGint i = 0; i < glyphCount; ++i)
+    if (!f->glyphs.contains(glyphIndices[i])) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  for (VGint i = 0; i < glyphCount; ++i)
+    draw_glyph(*ctx, f->glyphs.at(glyphIndices[i]), paintModes, adjustments_x ? adjustments_x[i] : 0,
+               adjustments_y ? adjustments_y[i] : 0);
+}
+
+}  // extern "C"

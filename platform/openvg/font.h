@@ -1,0 +1,33 @@
+// Font objects: glyphs made of paths or images, with origin and escapement.
+#pragma once
+
+#include <VG/openvg.h>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "openvg/handles.h"
+#include "openvg/image.h"
+#include "openvg/params.h"
+#include "openvg/path.h"
+
+namespace platform::vg {
+
+struct Glyph {
+  Ref<Path> path;    // null for a glyph without outline
+  Ref<Image> image;  // for image glyphs
+  bool is_image = false;
+  std::array<VGfloat, 2> origin{0, 0};
+  std::array<VGfloat, 2> escapement{0, 0};
+};
+
+struct Font : Object {
+  static constexpr Kind kKind = Kind::Font;
+  Font() : Object(kKind) {}
+  std::unordered_map<VGuint, Glyph> glyphs;
+};
+
+ParamResult get_font_parameter(const Font& font, VGint type, std::vector<double>& out);
+
+}  // namespace platform::vg

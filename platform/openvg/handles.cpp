@@ -1,0 +1,121 @@
+#include "openvg/handles.h"
+
+#include <atomic>
+#include <new>
+
+namespace platform::vg {
+namespace {
+
+std::atomic<std::uint32_t> g_next_handle{1};
+
+VGHandle next_handle_value() {
+  return g_next_handle.fetch_add(1, std::memory_order_relaxed);
+}
+
+// True while new handles still land in the leaf of `handle`; such a leaf is
+// kept even when empty, or a create/destroy pair would allocate it each time.
+bool leaf_still_filling(VGHandle handle) {
+  return (g_next_handle.load(std::memory_order_relaxed) >> 10) == (handle >> 10);
+}
+
+}  // namespace
+
+void retain(Object* object) { ++object->references; }
+
+void release(Object* object) {
+  if (--object->references > 0) return;
+  if (object->alive_counter) --*object->alive_counter;
+  delete object;
+}
+
+HandleTable::HandleTable() = default;
+
+HandleTable::~HandleTable() { clear(); }
+
+VGHandle HandleTable::insert(Object* object) {
+  VGHandle handle = next_handle_value();
+  // Only after the counter wraps can a value still be live here.
+  while (occupied(handle)) handle = next_handle_value();
+
+  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  Leaf* leaf = nullptr;
+  try {
+    if (!middle) middle = std::make_unique<Middle>();
+    std::unique_ptr<Leaf>& slot = middle->leaves[(handle >> 10) & 1023];
+    if (!slot) {
+      slot = std::make_unique<Leaf>();
+      ++middle->leaf_count;
+      drop_if_empty(handle - 1024);  // the leaf that was filling before this one
+    }
+    leaf = slot.get();
+  } catch (const std::bad_alloc&) {
+    if (middle && middle->leaf_count == 0) middle.reset();
+    return VG_INVALID_HANDLE;
+  }
+  leaf->slots[handle & 1023] = object;
+  ++leaf->live;
+  recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
+  ++counts_[static_cast<int>(object->kind)];
+  object->handle = handle;
+  retain(object);
+  return handle;
+}
+
+Object* HandleTable::find_in_table(VGHandle handle) const {
+  const Middle* middle = top_[handle >> 20].get();
+  if (!middle) return nullptr;
+  const Leaf* leaf = middle->leaves[(handle >> 10) & 1023].get();
+  Object* object = leaf ? leaf->slots[handle & 1023] : nullptr;
+  if (object) recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
+  return object;
+}
+
+void HandleTable::drop_if_empty(VGHandle handle) {
+  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  if (!middle) return;
+  std::unique_ptr<Leaf>& leaf = middle->leaves[(handle >> 10) & 1023];
+  if (!leaf || leaf->live != 0) return;
+  leaf.reset();
+  if (--middle->leaf_count == 0) middle.reset();
+}
+
+void HandleTable::erase(VGHandle handle) {
+  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  if (!middle) return;
+  std::unique_ptr<Leaf>& leaf = middle->leaves[(handle >> 10) & 1023];
+  if (!leaf) return;
+  Object*& slot = leaf->slots[handle & 1023];
+  if (!slot) return;
+  Object* object = slot;
+  slot = nullptr;
+  Recent& recent = recent_[handle & (kRecent - 1)];
+  if (static_cast<VGHandle>(recent.key) == handle) recent = {};
+  --counts_[static_cast<int>(object->kind)];
+  // Give empty nodes back, so memory follows the live objects rather than
+  // the number of handles ever made.
+  if (--leaf->live == 0 && !leaf_still_filling(handle)) {
+    leaf.reset();
+    if (--middle->leaf_count == 0) middle.reset();
+  }
+  release(object);
+}
+
+void HandleTable::clear() {
+  recent_.fill({});
+  for (std::unique_ptr<Middle>& middle : top_) {
+    if (!middle) continue;
+    for (std::unique_ptr<Leaf>& leaf : middle->leaves) {
+      if (!leaf) continue;
+      for (Object*& slot : leaf->slots) {
+        if (!slot) continue;
+        Object* object = slot;
+        slot = nullptr;
+        --counts_[static_cast<int>(object->kind)];
+        release(object);
+      }
+    }
+    middle.reset();
+  }
+}
+
+}  // namespace platform::vg

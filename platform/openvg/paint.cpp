@@ -1,0 +1,259 @@
+// Paint objects, colour-ramp normalisation and the paint entry points.
+#include "openvg/paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "openvg/context.h"
+#include "openvg/image.h"
+
+namespace platform::vg {
+
+Paint::Paint() : Object(kKind) {}
+Paint::~Paint() = default;
+
+namespace {
+
+std::uint8_t to_byte(double v) {
+  if (!(v > 0)) return 0;  // also NaN
+  if (v >= 1) return 255;
+  return static_cast<std::uint8_t>(std::lround(v * 255.0));
+}
+
+double clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+
+struct Stop {
+  double offset;
+  double rgba[4];
+};
+
+// The stops that count: offsets inside [0, 1] and not decreasing, at most
+// VG_MAX_COLOR_RAMP_STOPS of them, colours clamped; then padded so that the
+// ramp starts at 0 and ends at 1. No valid stop gives black to white.
+std::vector<Stop> valid_stops(const std::vector<VGfloat>& raw) {
+  std::vector<Stop> stops;
+  double last = 0;
+  for (std::size_t i = 0; i + 5 <= raw.size() && stops.size() < kMaxColorRampStops; i += 5) {
+    const double offset = raw[i];
+    if (!(offset >= 0 && offset <= 1) || offset < last) continue;
+    last = offset;
+    stops.push_back({offset, {clamp01(raw[i + 1]), clamp01(raw[i + 2]), clamp01(raw[i + 3]), clamp01(raw[i + 4])}});
+  }
+  if (stops.empty()) return {{0, {0, 0, 0, 1}}, {1, {1, 1, 1, 1}}};
+  if (stops.front().offset > 0) {
+    Stop start = stops.front();
+    start.offset = 0;
+    stops.insert(stops.begin(), start);
+  }
+  if (stops.back().offset < 1) {
+    Stop end = stops.back();
+    end.offset = 1;
+    stops.push_back(end);
+  }
+  return stops;
+}
+
+// Samples the ramp at `t`; with a premultiplied ramp the colours are
+// interpolated premultiplied and divided back for the plain surface.
+Rgba8 sample(const std::vector<Stop>& stops, double t, bool premultiplied) {
+  // The last stop at or before t; for equal offsets the later stop wins past it.
+  std::size_t i = 0;
+  while (i + 2 < stops.size() && stops[i + 1].offset <= t) ++i;
+  const Stop& a = stops[i];
+  const Stop& b = stops[i + 1];
+  const double span = b.offset - a.offset;
+  const double u = span > 0 ? std::clamp((t - a.offset) / span, 0.0, 1.0) : 1.0;
+  double c[4];
+  if (premultiplied) {
+    const double alpha = a.rgba[3] + (b.rgba[3] - a.rgba[3]) * u;
+    for (int k = 0; k < 3; ++k) {
+      const double pa = a.rgba[k] * a.rgba[3], pb = b.rgba[k] * b.rgba[3];
+      c[k] = alpha > 0 ? (pa + (pb - pa) * u) / alpha : 0;
+    }
+    c[3] = alpha;
+  } else {
+    for (int k = 0; k < 4; ++k) c[k] = a.rgba[k] + (b.rgba[k] - a.rgba[k]) * u;
+  }
+  return {to_byte(c[0]), to_byte(c[1]), to_byte(c[2]), to_byte(c[3])};
+}
+
+bool valid_paint_type(VGint v) { return v >= VG_PAINT_TYPE_COLOR && v <= VG_PAINT_TYPE_PATTERN; }
+bool valid_spread(VGint v) { return v >= VG_COLOR_RAMP_SPREAD_PAD && v <= VG_COLOR_RAMP_SPREAD_REFLECT; }
+bool valid_tiling(VGint v) { return v >= VG_TILE_FILL && v <= VG_TILE_REFLECT; }
+
+// Scalar parameters take exactly one value; vector ones an exact count.
+bool scalar(const ParamValues& v) { return v.values.size() == 1; }
+
+}  // namespace
+
+Rgba8 quantise(const VGfloat* rgba) { return {to_byte(rgba[0]), to_byte(rgba[1]), to_byte(rgba[2]), to_byte(rgba[3])}; }
+
+const RampTable* ramp_table(Paint& paint) {
+  if (paint.ramp) return paint.ramp.get();
+  auto table = std::unique_ptr<RampTable>(new (std::nothrow) RampTable);
+  if (!table) return nullptr;
+  const std::vector<Stop> stops = valid_stops(paint.ramp_stops);
+  for (int i = 0; i < kRampSize; ++i)
+    (*table)[i] = sample(stops, static_cast<double>(i) / (kRampSize - 1), paint.ramp_premultiplied);
+  paint.ramp = std::move(table);
+  return paint.ramp.get();
+}
+
+ParamResult set_paint_parameter(Paint& paint, VGint type, const ParamValues& v) {
+  switch (type) {
+    case VG_PAINT_TYPE:
+      if (!scalar(v) || !valid_paint_type(to_int(v.values[0]))) return ParamResult::IllegalArgument;
+      paint.type = static_cast<VGPaintType>(to_int(v.values[0]));
+      return ParamResult::Ok;
+    case VG_PAINT_COLOR:
+      if (v.values.size() != 4) return ParamResult::IllegalArgument;
+      for (int i = 0; i < 4; ++i) paint.color[i] = static_cast<VGfloat>(v.values[i]);
+      paint.solid = quantise(paint.color.data());
+      return ParamResult::Ok;
+    case VG_PAINT_COLOR_RAMP_SPREAD_MODE:
+      if (!scalar(v) || !valid_spread(to_int(v.values[0]))) return ParamResult::IllegalArgument;
+      paint.spread = static_cast<VGColorRampSpreadMode>(to_int(v.values[0]));
+      return ParamResult::Ok;
+    case VG_PAINT_COLOR_RAMP_PREMULTIPLIED:
+      if (!scalar(v)) return ParamResult::IllegalArgument;
+      paint.ramp_premultiplied = to_int(v.values[0]) != VG_FALSE;
+      paint.ramp.reset();
+      return ParamResult::Ok;
+    case VG_PAINT_COLOR_RAMP_STOPS: {
+      if (v.values.size() % 5 != 0) return ParamResult::IllegalArgument;
+      // Stops beyond the limit are ignored, not stored.
+      const std::size_t kept = std::min<std::size_t>(v.values.size(), 5 * kMaxColorRampStops);
+      paint.ramp_stops.assign(v.values.begin(), v.values.begin() + static_cast<std::ptrdiff_t>(kept));
+      paint.ramp.reset();
+      return ParamResult::Ok;
+    }
+    case VG_PAINT_LINEAR_GRADIENT:
+      if (v.values.size() != 4) return ParamResult::IllegalArgument;
+      for (int i = 0; i < 4; ++i) paint.linear[i] = static_cast<VGfloat>(v.values[i]);
+      return ParamResult::Ok;
+    case VG_PAINT_RADIAL_GRADIENT:
+      if (v.values.size() != 5) return ParamResult::IllegalArgument;
+      for (int i = 0; i < 5; ++i) paint.radial[i] = static_cast<VGfloat>(v.values[i]);
+      return ParamResult::Ok;
+    case VG_PAINT_PATTERN_TILING_MODE:
+      if (!scalar(v) || !valid_tiling(to_int(v.values[0]))) return ParamResult::IllegalArgument;
+      paint.tiling = static_cast<VGTilingMode>(to_int(v.values[0]));
+      return ParamResult::Ok;
+    default:
+      return ParamResult::IllegalArgument;
+  }
+}
+
+ParamResult get_paint_parameter(const Paint& paint, VGint type, std::vector<double>& out) {
+  switch (type) {
+    case VG_PAINT_TYPE: out = {static_cast<double>(paint.type)}; break;
+    case VG_PAINT_COLOR: out.assign(paint.color.begin(), paint.color.end()); break;
+    case VG_PAINT_COLOR_RAMP_SPREAD_MODE: out = {static_cast<double>(paint.spread)}; break;
+    case VG_PAINT_COLOR_RAMP_PREMULTIPLIED: out = {paint.ramp_premultiplied ? 1.0 : 0.0}; break;
+    case VG_PAINT_COLOR_RAMP_STOPS: out.assign(paint.ramp_stops.begin(), paint.ramp_stops.end()); break;
+    case VG_PAINT_LINEAR_GRADIENT: out.assign(paint.linear.begin(), paint.linear.end()); break;
+    case VG_PAINT_RADIAL_GRADIENT: out.assign(paint.radial.begin(), paint.radial.end()); break;
+    case VG_PAINT_PATTERN_TILING_MODE: out = {static_cast<double>(paint.tiling)}; break;
+    default: return ParamResult::IllegalArgument;
+  }
+  return ParamResult::Ok;
+}
+
+}  // namespace platform::vg
+
+using namespace platform::vg;
+
+namespace {
+
+bool valid_paint_modes(VGbitfield modes) {
+  return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+VGPaint vgCreatePaint(void) {
+  Context* ctx = current_context();
+  VGPaint handle = VG_INVALID_HANDLE;
+  if (ctx) {
+    Paint* paint = new (std::nothrow) Paint;
+    if (paint) handle = register_object(*ctx, paint);
+    else set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+  }
+  if (platform::call_log_enabled()) log_call_with_result("vgCreatePaint", "", handle);
+  return handle;
+}
+
+void vgDestroyPaint(VGPaint paint) {
+  VG_LOG("vgDestroyPaint", paint);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  if (!ctx->handles.find_as<Paint>(paint)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  ctx->handles.erase(paint);  // the context keeps it alive while it is set
+}
+
+void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
+  VG_LOG("vgSetPaint", paint, paintModes);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Paint* object = nullptr;
+  if (paint != VG_INVALID_HANDLE) {
+    object = ctx->handles.find_as<Paint>(paint);
+    if (!object) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  }
+  if (!valid_paint_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (paintModes & VG_FILL_PATH) ctx->fill_paint = Ref<Paint>(object);
+  if (paintModes & VG_STROKE_PATH) ctx->stroke_paint = Ref<Paint>(object);
+}
+
+VGPaint vgGetPaint(VGPaintMode paintMode) {
+  VG_LOG("vgGetPaint", paintMode);
+  Context* ctx = current_context();
+  if (!ctx) return VG_INVALID_HANDLE;
+  if (paintMode != VG_FILL_PATH && paintMode != VG_STROKE_PATH) {
+    set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+    return VG_INVALID_HANDLE;
+  }
+  const Ref<Paint>& set = paintMode == VG_FILL_PATH ? ctx->fill_paint : ctx->stroke_paint;
+  // A paint the user has destroyed no longer has a handle to give back.
+  if (!set || ctx->handles.find(set->handle) != set.get()) return VG_INVALID_HANDLE;
+  return set->handle;
+}
+
+void vgSetColor(VGPaint paint, VGuint rgba) {
+  VG_LOG("vgSetColor", paint, rgba);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Paint* object = ctx->handles.find_as<Paint>(paint);
+  if (!object) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  for (int i = 0; i < 4; ++i) object->color[i] = static_cast<VGfloat>((rgba >> (24 - 8 * i)) & 0xFF) / 255.0f;
+  object->solid = quantise(object->color.data());
+}
+
+VGuint vgGetColor(VGPaint paint) {
+  VG_LOG("vgGetColor", paint);
+  Context* ctx = current_context();
+  if (!ctx) return 0;
+  Paint* object = ctx->handles.find_as<Paint>(paint);
+  if (!object) {
+    set_error(*ctx, VG_BAD_HANDLE_ERROR);
+    return 0;
+  }
+  const Rgba8 c = quantise(object->color.data());
+  return static_cast<VGuint>(c.r) << 24 | static_cast<VGuint>(c.g) << 16 | static_cast<VGuint>(c.b) << 8 | c.a;
+}
+
+void vgPaintPattern(VGPaint paint, VGImage pattern) {
+  VG_LOG("vgPaintPattern", paint, pattern);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Paint* object = ctx->handles.find_as<Paint>(paint);
+  Image* image = nullptr;
+  if (pattern != VG_INVALID_HANDLE) image = ctx->handles.find_as<Image>(pattern);
+  if (!object || (pattern != VG_INVALID_HANDLE && !image)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  object->pattern = Ref<Image>(image);
+}
+
+}  // extern "C"

@@ -1,0 +1,278 @@
+#include "openvg/pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace platform::vg {
+namespace {
+
+constexpr int kAlphaFirst = 1 << 6;  // ARGB / ABGR order
+constexpr int kBgr = 1 << 7;         // BGR order
+
+int base_of(VGint format) { return format & 0x1F; }
+
+// --- colour space tables -------------------------------------------------------
+
+double srgb_decode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double srgb_encode(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+
+struct Tables {
+  std::array<std::uint8_t, 256> to_linear, to_srgb;
+  std::array<float, 256> linear_value;  // sRGB byte -> linear 0..1
+  Tables() {
+    for (int i = 0; i < 256; ++i) {
+      to_linear[i] = static_cast<std::uint8_t>(std::lround(srgb_decode(i / 255.0) * 255));
+      to_srgb[i] = static_cast<std::uint8_t>(std::lround(srgb_encode(i / 255.0) * 255));
+      linear_value[i] = static_cast<float>(srgb_decode(i / 255.0));
+    }
+  }
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+// --- layout of one pixel -----------------------------------------------------
+
+// Widths of red, green, blue, alpha and their shifts within a 16- or 32-bit
+// word; alpha width 0 means none (X formats keep the bits but ignore them).
+struct PackedLayout {
+  int bits;  // 16 or 32
+  int width[4];
+  int shift[4];
+  bool has_alpha;
+};
+
+PackedLayout packed_layout(VGint format) {
+  const int base = base_of(format);
+  int widths[4];  // R, G, B, A
+  bool alpha = true;
+  int bits = 32;
+  switch (base) {
+    case 3: widths[0] = 5, widths[1] = 6, widths[2] = 5, widths[3] = 0, alpha = false, bits = 16; break;  // 565
+    case 4: widths[0] = 5, widths[1] = 5, widths[2] = 5, widths[3] = 1, bits = 16; break;                 // 5551
+    case 5: widths[0] = 4, widths[1] = 4, widths[2] = 4, widths[3] = 4, bits = 16; break;                 // 4444
+    default: widths[0] = widths[1] = widths[2] = widths[3] = 8; alpha = base != 0 && base != 7; break;   // 8888
+  }
+  // Channel order from the most significant bits down.
+  int order[4] = {0, 1, 2, 3};  // R G B A
+  if (format & kBgr) order[0] = 2, order[2] = 0;
+  if (format & kAlphaFirst) {
+    const int a = order[3];
+    order[3] = order[2], order[2] = order[1], order[1] = order[0], order[0] = a;
+  }
+  PackedLayout layout{bits, {}, {}, alpha};
+  int shift = bits;
+  for (int i = 0; i < 4; ++i) {
+    const int channel = order[i];
+    shift -= widths[channel];
+    layout.width[channel] = widths[channel];
+    layout.shift[channel] = shift;
+  }
+  return layout;
+}
+
+bool is_linear(VGint format) {
+  const int base = base_of(format);
+  return base >= 7 && base <= 10;
+}
+bool is_premultiplied(VGint format) {
+  const int base = base_of(format);
+  return base == 2 || base == 9;
+}
+bool is_packed(VGint format) {
+  const int base = base_of(format);
+  return base <= 5 || (base >= 7 && base <= 9);
+}
+
+std::uint8_t expand(std::uint32_t v, int width) {
+  if (width == 8) return static_cast<std::uint8_t>(v);
+  const std::uint32_t max = (1u << width) - 1;
+  return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
+}
+
+std::uint32_t reduce(std::uint8_t v, int width) {
+  if (width == 8) return v;
+  const std::uint32_t max = (1u << width) - 1;
+  return (v * max + 127) / 255;
+}
+
+std::uint8_t unpremultiply(std::uint8_t c, std::uint8_t a) {
+  if (a == 0) return 0;
+  const unsigned v = (c * 255u + a / 2) / a;
+  return static_cast<std::uint8_t>(v > 255 ? 255 : v);
+}
+
+std::uint8_t premultiply(std::uint8_t c, std::uint8_t a) { return static_cast<std::uint8_t>((c * a + 127) / 255); }
+
+// Luminance of a platform-form pixel, in linear light 0..1.
+double luminance(const std::uint8_t* p) {
+  const auto& lin = tables().linear_value;
+  return 0.2126 * lin[p[0]] + 0.7152 * lin[p[1]] + 0.0722 * lin[p[2]];
+}
+
+std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Turns a pixel in the format's own colour space and premultiplication into
+// the platform form, in place.
+void to_platform(VGint format, std::uint8_t* p) {
+  if (is_premultiplied(format))
+    for (int k = 0; k < 3; ++k) p[k] = unpremultiply(p[k], p[3]);
+  if (is_linear(format))
+    for (int k = 0; k < 3; ++k) p[k] = linear_to_srgb(p[k]);
+}
+
+void from_platform(VGint format, std::uint8_t* p) {
+  if (is_linear(format))
+    for (int k = 0; k < 3; ++k) p[k] = srgb_to_linear(p[k]);
+  if (is_premultiplied(format))
+    for (int k = 0; k < 3; ++k) p[k] = premultiply(p[k], p[3]);
+}
+
+void read_packed(VGint format, const std::uint8_t* src, int x, int count, std::uint8_t* out) {
+  const PackedLayout l = packed_layout(format);
+  const int bytes = l.bits / 8;
+  src += static_cast<std::size_t>(x) * bytes;
+  for (int i = 0; i < count; ++i, src += bytes, out += 4) {
+    std::uint32_t word;
+    if (bytes == 4) {
+      std::memcpy(&word, src, 4);
+    } else {
+      std::uint16_t half;
+      std::memcpy(&half, src, 2);
+      word = half;
+    }
+    for (int c = 0; c < 4; ++c)
+      out[c] = l.width[c] ? expand((word >> l.shift[c]) & ((1u << l.width[c]) - 1), l.width[c]) : 255;
+    if (!l.has_alpha) out[3] = 255;
+    to_platform(format, out);
+  }
+}
+
+void write_packed(VGint format, const std::uint8_t* in, int count, std::uint8_t* dst, int x) {
+  const PackedLayout l = packed_layout(format);
+  const int bytes = l.bits / 8;
+  dst += static_cast<std::size_t>(x) * bytes;
+  for (int i = 0; i < count; ++i, in += 4, dst += bytes) {
+    std::uint8_t p[4] = {in[0], in[1], in[2], l.has_alpha ? in[3] : std::uint8_t{255}};
+    from_platform(format, p);
+    std::uint32_t word = 0;
+    for (int c = 0; c < 4; ++c)
+      if (l.width[c]) word |= reduce(p[c], l.width[c]) << l.shift[c];
+    if (bytes == 4) {
+      std::memcpy(dst, &word, 4);
+    } else {
+      const auto half = static_cast<std::uint16_t>(word);
+      std::memcpy(dst, &half, 2);
+    }
+  }
+}
+
+// Sub-byte formats: pixel x sits in byte x * bits / 8, lowest bits first.
+std::uint32_t get_bits(const std::uint8_t* row, int x, int bits) {
+  const long long bit = static_cast<long long>(x) * bits;
+  return (row[bit >> 3] >> (bit & 7)) & ((1u << bits) - 1);
+}
+
+void put_bits(std::uint8_t* row, int x, int bits, std::uint32_t v) {
+  const long long bit = static_cast<long long>(x) * bits;
+  const auto mask = static_cast<std::uint8_t>(((1u << bits) - 1) << (bit & 7));
+  row[bit >> 3] = static_cast<std::uint8_t>((row[bit >> 3] & ~mask) | ((v << (bit & 7)) & mask));
+}
+
+}  // namespace
+
+std::uint8_t srgb_to_linear(std::uint8_t v) { return tables().to_linear[v]; }
+std::uint8_t linear_to_srgb(std::uint8_t v) { return tables().to_srgb[v]; }
+
+bool valid_image_format(VGint format) {
+  if (format < 0 || (format & ~(0x1F | kAlphaFirst | kBgr))) return false;
+  const int base = base_of(format);
+  if (base > 14) return false;
+  const bool reordered = format & (kAlphaFirst | kBgr);
+  if (!reordered) return true;
+  if (base == 6 || base >= 10) return false;       // grey, alpha and bit formats have one order
+  if (base == 3 && (format & kAlphaFirst)) return false;  // 565 has no alpha to move
+  return true;
+}
+
+int bits_per_pixel(VGImageFormat format) {
+  switch (base_of(format)) {
+    case 3: case 4: case 5: return 16;
+    case 6: case 10: case 11: return 8;
+    case 12: case 13: return 1;
+    case 14: return 4;
+    default: return 32;
+  }
+}
+
+int pixel_alignment(VGImageFormat format) {
+  const int bits = bits_per_pixel(format);
+  return bits >= 8 ? bits / 8 : 1;
+}
+
+void read_row(VGImageFormat format, const std::uint8_t* src, int x, int count, std::uint8_t* out) {
+  if (is_native(format)) {
+    std::memcpy(out, src + static_cast<std::size_t>(x) * 4, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  if (is_packed(format)) return read_packed(format, src, x, count, out);
+  for (int i = 0; i < count; ++i, out += 4) {
+    std::uint8_t grey = 255, alpha = 255;
+    switch (base_of(format)) {
+      case 6: grey = src[x + i]; break;                                  // sL_8
+      case 10: grey = linear_to_srgb(src[x + i]); break;                 // lL_8
+      case 11: alpha = src[x + i]; break;                                // A_8
+      case 12: grey = get_bits(src, x + i, 1) ? 255 : 0; break;          // BW_1
+      case 13: alpha = get_bits(src, x + i, 1) ? 255 : 0; break;         // A_1
+      case 14: alpha = static_cast<std::uint8_t>(get_bits(src, x + i, 4) * 17); break;  // A_4
+    }
+    out[0] = out[1] = out[2] = grey;
+    out[3] = alpha;
+  }
+}
+
+void write_row(VGImageFormat format, const std::uint8_t* in, int count, std::uint8_t* dst, int x) {
+  if (is_native(format)) {
+    std::memcpy(dst + static_cast<std::size_t>(x) * 4, in, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  if (is_packed(format)) return write_packed(format, in, count, dst, x);
+  for (int i = 0; i < count; ++i, in += 4) {
+    const double lum = luminance(in);
+    switch (base_of(format)) {
+      case 6: dst[x + i] = to_byte(srgb_encode(lum)); break;
+      case 10: dst[x + i] = to_byte(lum); break;
+      case 11: dst[x + i] = in[3]; break;
+      case 12: put_bits(dst, x + i, 1, lum >= 0.5 ? 1 : 0); break;
+      case 13: put_bits(dst, x + i, 1, in[3] >= 128 ? 1 : 0); break;
+      case 14: put_bits(dst, x + i, 4, (in[3] * 15u + 127) / 255); break;
+    }
+  }
+}
+
+void restrict_to_format(VGImageFormat format, std::uint8_t* p, int count) {
+  const int base = base_of(format);
+  for (int i = 0; i < count; ++i, p += 4) {
+    switch (base) {
+      case 0: case 3: case 7: p[3] = 255; break;  // no alpha
+      case 6: case 10: case 12: {                  // grey, opaque
+        const std::uint8_t grey = base == 12 ? (luminance(p) >= 0.5 ? 255 : 0) : to_byte(srgb_encode(luminance(p)));
+        p[0] = p[1] = p[2] = grey;
+        p[3] = 255;
+        break;
+      }
+      case 11: case 13: case 14:  // alpha only
+        p[0] = p[1] = p[2] = 255;
+        if (base == 13) p[3] = p[3] >= 128 ? 255 : 0;
+        if (base == 14) p[3] = static_cast<std::uint8_t>(((p[3] * 15u + 127) / 255) * 17);
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace platform::vg

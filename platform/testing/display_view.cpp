@@ -1,0 +1,25 @@
+// The parts of the test-only view (vc_test/display.h) that span modules.
+#include "host/present.h"
+#include "egl/objects.h"
+#include "gles/state.h"
+#include "common/settings.h"
+#include "host/dispmanx.h"
+#include "vc_test/display.h"
+
+namespace vc_test {
+
+long long presented_frames() { return platform::display::presented_frames(); }
+
+void reload_settings() {
+  platform::reload_settings();
+  platform::display::restart_presentation();
+}
+
+void clear_records() {
+  platform::gles::reset_state();
+  platform::dispmanx::clear_record();
+  std::lock_guard lock(platform::egl::objects_mutex());
+  platform::egl::records() = {};
+}
+
+}  // namespace vc_test

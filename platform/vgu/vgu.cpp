@@ -1,0 +1,466 @@
+// VGU 1.1 over the public OpenVG API.
+//
+// Every shape is built as segment commands plus float coordinates in user
+// units, then encoded in the target path's datatype, scale and bias and
+// appended with vgAppendPathData. Nothing here reaches into the OpenVG
+// implementation: handles are checked with ordinary queries.
+#include <VG/vgu.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/call_log.h"
+
+namespace {
+
+// ---------------------------------------------------------------- call log
+
+// Builds the argument text of one call-log line.
+class LogArgs {
+ public:
+  LogArgs& add(long long value) { return put(std::to_string(value)); }
+  LogArgs& add(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return put(text);
+  }
+  LogArgs& add_pointer(const void* pointer) { return put(pointer ? "ptr" : "null"); }
+  const std::string& text() const { return text_; }
+
+ private:
+  LogArgs& put(const std::string& item) {
+    if (!text_.empty()) text_ += ", ";
+    text_ += item;
+    return *this;
+  }
+  std::string text_;
+};
+
+template <typename... Floats>
+void log_floats(const char* name, VGPath path, Floats... values) {
+  if (!platform::call_log_enabled()) return;
+  LogArgs args;
+  args.add(static_cast<long long>(path));
+  (args.add(static_cast<float>(values)), ...);
+  platform::log_call(name, args.text());
+}
+
+// ---------------------------------------------------------------- OpenVG errors
+
+// Raises `error` again with a call that has no other effect. Used to put back
+// an error that was pending before VGU had to read the error state. Codes with
+// no such call (out of memory, image in use, ...) cannot be put back.
+void raise_again(VGErrorCode error) {
+  switch (error) {
+    case VG_BAD_HANDLE_ERROR:
+      vgGetPathCapabilities(VG_INVALID_HANDLE);
+      break;
+    case VG_ILLEGAL_ARGUMENT_ERROR:
+      vgGeti(static_cast<VGParamType>(0));
+      break;
+    case VG_UNSUPPORTED_PATH_FORMAT_ERROR:
+      vgCreatePath(VG_PATH_FORMAT_STANDARD + 1, VG_PATH_DATATYPE_F, 1.0f, 0.0f, 0, 0, 0);
+      break;
+    case VG_UNSUPPORTED_IMAGE_FORMAT_ERROR:
+      vgCreateImage(static_cast<VGImageFormat>(0x7FFF), 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
+      break;
+    default:
+      break;
+  }
+}
+
+// Clears the error that VGU's own OpenVG call (expected to raise `own`) left
+// pending. OpenVG keeps only the oldest error, so when vgGetError reports
+// another code, that error was already pending and VGU's was never recorded:
+// it is raised again so the caller still sees it.
+void clear_own_error(VGErrorCode own) {
+  const VGErrorCode pending = vgGetError();
+  if (pending != VG_NO_ERROR && pending != own) raise_again(pending);
+}
+
+// ---------------------------------------------------------------- paths
+
+// Checks that `path` is a path handle that may be appended to.
+VGUErrorCode check_path(VGPath path) {
+  const VGbitfield capabilities = vgGetPathCapabilities(path);
+  if (capabilities != 0)
+    return (capabilities & VG_PATH_CAPABILITY_APPEND_TO) ? VGU_NO_ERROR : VGU_PATH_CAPABILITY_ERROR;
+  // No capabilities: a path stripped of all of them, or no path at all. A real
+  // path never has scale 0 (vgCreatePath refuses it); a bad handle reads 0.
+  if (vgGetParameterf(path, VG_PATH_SCALE) != 0.0f) return VGU_PATH_CAPABILITY_ERROR;
+  clear_own_error(VG_BAD_HANDLE_ERROR);
+  return VGU_BAD_HANDLE_ERROR;
+}
+
+struct PathFormat {
+  VGint datatype = VG_PATH_DATATYPE_F;
+  double scale = 1.0;
+  double bias = 0.0;
+};
+
+PathFormat format_of(VGPath path) {
+  PathFormat format;
+  format.datatype = vgGetParameteri(path, VG_PATH_DATATYPE);
+  format.scale = vgGetParameterf(path, VG_PATH_SCALE);
+  format.bias = vgGetParameterf(path, VG_PATH_BIAS);
+  return format;
+}
+
+// The value to store so that the path reads back `value` (stored * scale + bias).
+double stored_value(float value, const PathFormat& format) { return (value - format.bias) / format.scale; }
+
+// Rounds to the nearest integer of type T, saturating; NaN becomes 0.
+template <typename T>
+T to_integer(double value) {
+  if (std::isnan(value)) return 0;
+  const double low = std::numeric_limits<T>::min(), high = std::numeric_limits<T>::max();
+  return static_cast<T>(std::round(std::clamp(value, low, high)));
+}
+
+template <typename T>
+std::vector<T> encode_integers(std::span<const float> coords, const PathFormat& format) {
+  std::vector<T> out(coords.size());
+  for (std::size_t i = 0; i < coords.size(); ++i) out[i] = to_integer<T>(stored_value(coords[i], format));
+  return out;
+}
+
+std::vector<float> encode_floats(std::span<const float> coords, const PathFormat& format) {
+  std::vector<float> out(coords.size());
+  for (std::size_t i = 0; i < coords.size(); ++i) out[i] = static_cast<float>(stored_value(coords[i], format));
+  return out;
+}
+
+void append_encoded(VGPath path, std::span<const VGubyte> segments, std::span<const float> coords,
+                    const PathFormat& format) {
+  const VGint count = static_cast<VGint>(segments.size());
+  switch (format.datatype) {
+    case VG_PATH_DATATYPE_S_8:
+      vgAppendPathData(path, count, segments.data(), encode_integers<std::int8_t>(coords, format).data());
+      break;
+    case VG_PATH_DATATYPE_S_16:
+      vgAppendPathData(path, count, segments.data(), encode_integers<std::int16_t>(coords, format).data());
+      break;
+    case VG_PATH_DATATYPE_S_32:
+      vgAppendPathData(path, count, segments.data(), encode_integers<std::int32_t>(coords, format).data());
+      break;
+    default:
+      if (format.scale == 1.0 && format.bias == 0.0)
+        vgAppendPathData(path, count, segments.data(), coords.data());  // stored as given
+      else
+        vgAppendPathData(path, count, segments.data(), encode_floats(coords, format).data());
+      break;
+  }
+}
+
+// Appends `segments` with `coords` in user units to `path`, after checking it.
+VGUErrorCode append(VGPath path, std::span<const VGubyte> segments, std::span<const float> coords) {
+  if (const VGUErrorCode error = check_path(path); error != VGU_NO_ERROR) return error;
+  try {
+    const PathFormat format = format_of(path);
+    const VGint before = vgGetParameteri(path, VG_PATH_NUM_SEGMENTS);
+    append_encoded(path, segments, coords, format);
+    // The path grows by every segment or, when its storage ran out, not at all.
+    if (vgGetParameteri(path, VG_PATH_NUM_SEGMENTS) - before == static_cast<VGint>(segments.size()))
+      return VGU_NO_ERROR;
+    clear_own_error(VG_OUT_OF_MEMORY_ERROR);
+  } catch (const std::bad_alloc&) {
+  }
+  return VGU_OUT_OF_MEMORY_ERROR;
+}
+
+bool is_positive(VGfloat value) { return value > 0.0f; }  // false for NaN too
+
+bool is_float_aligned(const void* pointer) {
+  return reinterpret_cast<std::uintptr_t>(pointer) % alignof(VGfloat) == 0;
+}
+
+// ---------------------------------------------------------------- arcs
+
+// The point at parametric angle `degrees` of the axis-aligned ellipse with
+// centre (cx, cy) and radii (rx, ry). Multiples of 90 degrees are exact, so
+// arcs that start or end on an axis meet it exactly.
+std::array<float, 2> ellipse_point(double cx, double cy, double rx, double ry, double degrees) {
+  double turn = std::fmod(degrees, 360.0);
+  if (turn < 0) turn += 360.0;
+  double c, s;
+  if (turn == 0.0) {
+    c = 1, s = 0;
+  } else if (turn == 90.0) {
+    c = 0, s = 1;
+  } else if (turn == 180.0) {
+    c = -1, s = 0;
+  } else if (turn == 270.0) {
+    c = 0, s = -1;
+  } else {
+    const double radians = turn * (std::numbers::pi / 180.0);
+    c = std::cos(radians), s = std::sin(radians);
+  }
+  return {static_cast<float>(cx + rx * c), static_cast<float>(cy + ry * s)};
+}
+
+// Longest extent traced, in degrees: 64 turns, 128 half-turn segments.
+constexpr double kMaxArcExtent = 360.0 * 64;
+
+struct ArcGeometry {
+  std::vector<VGubyte> segments;
+  std::vector<float> coords;
+};
+
+// MOVE_TO the start, then small arcs of at most half a turn each: an arc
+// segment between coincident end points is degenerate, and half turns keep
+// every piece's ellipse well defined.
+ArcGeometry build_arc(float x, float y, float width, float height, float start, float extent,
+                      VGUArcType type) {
+  const double rx = width / 2.0, ry = height / 2.0;
+  const double sweep = std::clamp(static_cast<double>(extent), -kMaxArcExtent, kMaxArcExtent);
+  const double end = start + sweep;
+  const double step = sweep < 0 ? -180.0 : 180.0;
+  const VGubyte arc_command = sweep < 0 ? VG_SCWARC_TO_ABS : VG_SCCWARC_TO_ABS;
+
+  ArcGeometry arc;
+  auto add_point = [&](double degrees) {
+    const auto p = ellipse_point(x, y, rx, ry, degrees);
+    arc.coords.insert(arc.coords.end(), p.begin(), p.end());
+  };
+  auto add_arc_to = [&](double degrees) {
+    arc.segments.push_back(arc_command);
+    arc.coords.insert(arc.coords.end(), {static_cast<float>(rx), static_cast<float>(ry), 0.0f});
+    add_point(degrees);
+  };
+
+  arc.segments.push_back(VG_MOVE_TO_ABS);
+  add_point(start);
+  for (int half = 1; std::abs(half * step) < std::abs(sweep); ++half) add_arc_to(start + half * step);
+  add_arc_to(end);
+
+  if (type == VGU_ARC_PIE) {
+    arc.segments.push_back(VG_LINE_TO_ABS);
+    arc.coords.insert(arc.coords.end(), {x, y});
+  }
+  if (type == VGU_ARC_PIE || type == VGU_ARC_CHORD) arc.segments.push_back(VG_CLOSE_PATH);
+  return arc;
+}
+
+// ---------------------------------------------------------------- warps
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;  // [row][column], acts on column vectors
+using Quad = std::array<double, 8>;                    // x0, y0, ..., x3, y3
+
+double cross(const Quad& q, int a, int b, int c) {
+  return (q[2 * b] - q[2 * a]) * (q[2 * c + 1] - q[2 * a + 1]) -
+         (q[2 * c] - q[2 * a]) * (q[2 * b + 1] - q[2 * a + 1]);
+}
+
+// A projective map exists between the unit square and a quad exactly when no
+// three of the quad's corners lie on one line.
+bool is_general_quad(const Quad& q) {
+  for (double v : q)
+    if (!std::isfinite(v)) return false;
+  return cross(q, 0, 1, 2) != 0 && cross(q, 0, 1, 3) != 0 && cross(q, 0, 2, 3) != 0 && cross(q, 1, 2, 3) != 0;
+}
+
+// The map taking (0,0), (1,0), (0,1), (1,1) to quad corners 0..3: with
+// x = (a u + b v + c) / (g u + h v + 1) and the same denominator for y, the
+// first three corners fix a..f from g and h, and the fourth gives g and h.
+Matrix3 square_to_quad(const Quad& q) {
+  const double x0 = q[0], y0 = q[1], x1 = q[2], y1 = q[3], x2 = q[4], y2 = q[5], x3 = q[6], y3 = q[7];
+  const double sum_x = x0 - x1 - x2 + x3, sum_y = y0 - y1 - y2 + y3;
+  double g = 0, h = 0;
+  if (sum_x != 0 || sum_y != 0) {
+    const double det = (x1 - x3) * (y2 - y3) - (x2 - x3) * (y1 - y3);
+    g = (sum_x * (y2 - y3) - (x2 - x3) * sum_y) / det;
+    h = ((x1 - x3) * sum_y - sum_x * (y1 - y3)) / det;
+  }
+  return {{{x1 * (g + 1) - x0, x2 * (h + 1) - x0, x0},
+           {y1 * (g + 1) - y0, y2 * (h + 1) - y0, y0},
+           {g, h, 1.0}}};
+}
+
+double determinant(const Matrix3& m) {
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+bool invert(const Matrix3& m, Matrix3* inverse) {
+  const double det = determinant(m);
+  if (det == 0 || !std::isfinite(det)) return false;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      // Cofactor of (c, r), the transposed position.
+      const int r0 = (c + 1) % 3, r1 = (c + 2) % 3, c0 = (r + 1) % 3, c1 = (r + 2) % 3;
+      (*inverse)[r][c] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
+    }
+  return true;
+}
+
+Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
+  Matrix3 product{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) product[r][c] += a[r][k] * b[k][c];
+  return product;
+}
+
+// Writes `m` in OpenVG's column-major order, if every element fits a float.
+VGUErrorCode store_matrix(const Matrix3& m, VGfloat* out) {
+  std::array<VGfloat, 9> values;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) {
+      values[3 * c + r] = static_cast<VGfloat>(m[r][c]);
+      if (!std::isfinite(values[3 * c + r])) return VGU_BAD_WARP_ERROR;
+    }
+  std::copy(values.begin(), values.end(), out);
+  return VGU_NO_ERROR;
+}
+
+bool is_matrix_pointer(const VGfloat* matrix) { return matrix != nullptr && is_float_aligned(matrix); }
+
+// Logs the corners of one quad, or of two (destination, then source).
+void log_warp(const char* name, const Quad& first, const Quad* second, const VGfloat* matrix) {
+  if (!platform::call_log_enabled()) return;
+  LogArgs args;
+  for (double v : first) args.add(static_cast<float>(v));
+  if (second)
+    for (double v : *second) args.add(static_cast<float>(v));
+  args.add_pointer(matrix);
+  platform::log_call(name, args.text());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shapes
+
+extern "C" {
+
+VGUErrorCode vguLine(VGPath path, VGfloat x0, VGfloat y0, VGfloat x1, VGfloat y1) {
+  log_floats("vguLine", path, x0, y0, x1, y1);
+  static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS};
+  const float coords[] = {x0, y0, x1, y1};
+  return append(path, kSegments, coords);
+}
+
+VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboolean closed) {
+  if (platform::call_log_enabled()) {
+    LogArgs args;
+    args.add(static_cast<long long>(path)).add_pointer(points).add(static_cast<long long>(count));
+    args.add(static_cast<long long>(closed));
+    platform::log_call("vguPolygon", args.text());
+  }
+  if (points == nullptr || !is_float_aligned(points) || count <= 0) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  const bool close = closed != VG_FALSE;
+  if (close && count == std::numeric_limits<VGint>::max()) return VGU_OUT_OF_MEMORY_ERROR;
+  try {
+    std::vector<VGubyte> segments(static_cast<std::size_t>(count) + (close ? 1 : 0), VG_LINE_TO_ABS);
+    segments.front() = VG_MOVE_TO_ABS;
+    if (close) segments.back() = VG_CLOSE_PATH;
+    return append(path, segments, std::span(points, static_cast<std::size_t>(count) * 2));
+  } catch (const std::bad_alloc&) {
+    return VGU_OUT_OF_MEMORY_ERROR;
+  }
+}
+
+VGUErrorCode vguRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height) {
+  log_floats("vguRect", path, x, y, width, height);
+  if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_HLINE_TO_REL, VG_VLINE_TO_REL, VG_HLINE_TO_REL,
+                                          VG_CLOSE_PATH};
+  const float coords[] = {x, y, width, height, -width};
+  return append(path, kSegments, coords);
+}
+
+VGUErrorCode vguRoundRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat arcWidth,
+                          VGfloat arcHeight) {
+  log_floats("vguRoundRect", path, x, y, width, height, arcWidth, arcHeight);
+  if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  const float corner_w = is_positive(arcWidth) ? std::min(arcWidth, width) : 0.0f;
+  const float corner_h = is_positive(arcHeight) ? std::min(arcHeight, height) : 0.0f;
+  const float rx = corner_w / 2, ry = corner_h / 2;
+  const float side_w = width - corner_w, side_h = height - corner_h;
+  // Counter-clockwise from the bottom side: side, then the corner it runs into.
+  static constexpr VGubyte kSegments[] = {
+      VG_MOVE_TO_ABS,  VG_HLINE_TO_REL, VG_SCCWARC_TO_REL, VG_VLINE_TO_REL, VG_SCCWARC_TO_REL,
+      VG_HLINE_TO_REL, VG_SCCWARC_TO_REL, VG_VLINE_TO_REL, VG_SCCWARC_TO_REL, VG_CLOSE_PATH};
+  const float coords[] = {x + rx, y,                           //
+                          side_w, rx, ry, 0, rx,  ry,          // bottom, lower-right
+                          side_h, rx, ry, 0, -rx, ry,          // right, upper-right
+                          -side_w, rx, ry, 0, -rx, -ry,        // top, upper-left
+                          -side_h, rx, ry, 0, rx,  -ry};       // left, lower-left
+  return append(path, kSegments, coords);
+}
+
+VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfloat height) {
+  log_floats("vguEllipse", path, cx, cy, width, height);
+  if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_SCCWARC_TO_REL, VG_SCCWARC_TO_REL, VG_CLOSE_PATH};
+  const float rx = width / 2, ry = height / 2;
+  // From the rightmost point half a turn to the leftmost and back.
+  const float coords[] = {cx + rx, cy, rx, ry, 0, -width, 0, rx, ry, 0, width, 0};
+  return append(path, kSegments, coords);
+}
+
+VGUErrorCode vguArc(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat startAngle,
+                    VGfloat angleExtent, VGUArcType arcType) {
+  if (platform::call_log_enabled()) {
+    LogArgs args;
+    args.add(static_cast<long long>(path)).add(x).add(y).add(width).add(height).add(startAngle).add(angleExtent);
+    args.add(static_cast<long long>(arcType));
+    platform::log_call("vguArc", args.text());
+  }
+  if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!std::isfinite(startAngle) || !std::isfinite(angleExtent)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (arcType != VGU_ARC_OPEN && arcType != VGU_ARC_CHORD && arcType != VGU_ARC_PIE)
+    return VGU_ILLEGAL_ARGUMENT_ERROR;
+  try {
+    const ArcGeometry arc = build_arc(x, y, width, height, startAngle, angleExtent, arcType);
+    return append(path, arc.segments, arc.coords);
+  } catch (const std::bad_alloc&) {
+    return VGU_OUT_OF_MEMORY_ERROR;
+  }
+}
+
+// ---------------------------------------------------------------- warps
+
+VGUErrorCode vguComputeWarpSquareToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGfloat dy1, VGfloat dx2,
+                                        VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat* matrix) {
+  const Quad quad = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
+  log_warp("vguComputeWarpSquareToQuad", quad, nullptr, matrix);
+  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!is_general_quad(quad)) return VGU_BAD_WARP_ERROR;
+  return store_matrix(square_to_quad(quad), matrix);
+}
+
+VGUErrorCode vguComputeWarpQuadToSquare(VGfloat sx0, VGfloat sy0, VGfloat sx1, VGfloat sy1, VGfloat sx2,
+                                        VGfloat sy2, VGfloat sx3, VGfloat sy3, VGfloat* matrix) {
+  const Quad quad = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
+  log_warp("vguComputeWarpQuadToSquare", quad, nullptr, matrix);
+  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  Matrix3 inverse;
+  if (!is_general_quad(quad) || !invert(square_to_quad(quad), &inverse)) return VGU_BAD_WARP_ERROR;
+  return store_matrix(inverse, matrix);
+}
+
+VGUErrorCode vguComputeWarpQuadToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGfloat dy1, VGfloat dx2,
+                                      VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat sx0, VGfloat sy0,
+                                      VGfloat sx1, VGfloat sy1, VGfloat sx2, VGfloat sy2, VGfloat sx3,
+                                      VGfloat sy3, VGfloat* matrix) {
+  const Quad destination = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
+  const Quad source = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
+  log_warp("vguComputeWarpQuadToQuad", destination, &source, matrix);
+  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  Matrix3 source_to_square;
+  if (!is_general_quad(destination) || !is_general_quad(source) ||
+      !invert(square_to_quad(source), &source_to_square))
+    return VGU_BAD_WARP_ERROR;
+  return store_matrix(multiply(square_to_quad(destination), source_to_square), matrix);
+}
+
+}  // extern "C"
