@@ -14,7 +14,7 @@
 namespace platform::vg {
 
 struct Paint;
-struct RenderState;  // the rendering pipeline, private to vg_render.cpp
+struct RenderState;  // the renderer's reusable state (render_state.h)
 
 // Implementation limits, queryable with vgGeti.
 inline constexpr VGint kMaxScissorRects = 32;

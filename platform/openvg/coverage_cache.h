@@ -2,6 +2,13 @@
 // again at the same size and the same fraction of a pixel (a banner moves by
 // whole pixels), so their rasterised coverage can be replayed instead of
 // rasterised anew.
+//
+// Call order: fill_small_solid() looks the draw up; on a hit it replays the
+// stored coverage, moved by the translation's whole pixels; on a miss it
+// rasterises at the fraction of a pixel, writes the result, and (from the
+// path's second fill on) records it in AGG's serialised scanline form. A
+// shape that covers nothing is stored as empty coverage and replays as
+// nothing; draws that are not small solid fills are declined.
 #pragma once
 
 #include <VG/openvg.h>
@@ -9,7 +16,16 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+struct Surface;
+}
+
 namespace platform::vg {
+
+struct Context;
+struct RenderState;
+struct Path;
+struct Matrix;
 
 // What a path's coverage depends on. The translation's whole pixels are not
 // part of it: coverage is made at the fraction of a pixel and moved.
@@ -47,5 +63,9 @@ class CoverageCache {
   std::vector<Entry> entries_;
   std::uint64_t clock_ = 0;
 };
+
+// A solid fill of a shape up to 256 pixels each way, through the
+// cache of `st`. False when the draw is not of that kind.
+bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t);
 
 }  // namespace platform::vg

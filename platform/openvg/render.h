@@ -1,4 +1,7 @@
-// The rendering pipeline (Anti-Grain Geometry, kept inside vg_render.cpp).
+// The renderer as the rest of OpenVG sees it: drawing paths and images into
+// the context's surface through Anti-Grain Geometry. The pieces are pipeline.cpp
+// (the order of a draw), paint_spans, image_spans, fast_fills and coverage_cache;
+// render_state.h holds what they share.
 #pragma once
 
 namespace platform::vg {

@@ -1,0 +1,50 @@
+// The fast fills: rectangles on whole pixels, and plain pixel writes for
+// clears. See fast_fills.h.
+#include "openvg/fast_fills.h"
+
+#include <cmath>
+
+#include "openvg/paint.h"
+#include "openvg/path.h"
+#include "openvg/render_state.h"
+
+namespace platform::vg {
+namespace {
+
+bool is_whole(double v) { return v == std::floor(v); }
+
+}  // namespace
+
+// A solid rectangle on pixel boundaries: every pixel inside is fully
+// covered and none outside is touched, which is what the rasteriser would
+// give, so it is written directly.
+bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t,
+                             const PixelRect& area) {
+  if (!path.is_rectangle || t.m[1] != 0 || t.m[3] != 0) return false;
+  Paint& paint = fill_paint(ctx);
+  if (paint.type != VG_PAINT_TYPE_COLOR && !(paint.type == VG_PAINT_TYPE_PATTERN && !paint.pattern)) return false;
+  double x0, y0, x1, y1;
+  transform_point(t, path.rectangle.x0, path.rectangle.y0, x0, y0);
+  transform_point(t, path.rectangle.x1, path.rectangle.y1, x1, y1);
+  if (!is_whole(x0) || !is_whole(y0) || !is_whole(x1) || !is_whole(y1)) return false;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  const int left = static_cast<int>(std::max<double>(x0, area.x0)), right = static_cast<int>(std::min<double>(x1, area.x1));
+  const int bottom = static_cast<int>(std::max<double>(y0, area.y0)), top = static_cast<int>(std::min<double>(y1, area.y1));
+  if (left >= right || bottom >= top) return true;
+  const agg::rgba8 colour = to_agg(color_transformed(ctx, paint.solid));
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    for (int y = bottom; y < top; ++y) ren.blend_hline(left, y, right - 1, colour, agg::cover_full);
+  });
+  return true;
+}
+
+// Writes `colour` into every pixel of `r` (clipped to the surface), unblended.
+void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour[4]) {
+  const std::size_t width = static_cast<std::size_t>(r.x1 - r.x0);
+  std::uint8_t* first = surface.row(r.y0) + static_cast<std::size_t>(r.x0) * 4;
+  for (std::size_t i = 0; i < width; ++i) std::memcpy(first + 4 * i, colour, 4);
+  for (int y = r.y0 + 1; y < r.y1; ++y) std::memcpy(surface.row(y) + static_cast<std::size_t>(r.x0) * 4, first, width * 4);
+}
+
+}  // namespace platform::vg

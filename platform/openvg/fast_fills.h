@@ -1,0 +1,45 @@
+// Fills that skip the rasteriser: writing a colour into runs and rectangles
+// of pixels, and solid rectangles that lie on pixel boundaries. Internal to
+// the renderer.
+//
+// fill_run() and fill_pixels() write unblended and trust their caller to have
+// clipped; fill_rectangle_directly() declines (returns false) anything that
+// is not a solid, axis-aligned rectangle on whole pixels, and the caller then
+// rasterises it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "openvg/context.h"
+
+namespace platform::vg {
+
+struct RenderState;
+struct Path;
+
+// Writes `len` pixels of `colour` from `p`: a few single pixels, then the run
+// doubles itself with block copies, which run at memset speed on long runs.
+// Nothing for a zero length.
+inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour[4]) {
+  if (len == 0) return;
+  const std::size_t first = std::min<std::size_t>(len, 8);
+  for (std::size_t i = 0; i < first; ++i) std::memcpy(p + 4 * i, colour, 4);
+  for (std::size_t done = first; done < len;) {
+    const std::size_t n = std::min(done, len - done);
+    std::memcpy(p + 4 * done, p, 4 * n);
+    done += n;
+  }
+}
+
+// Writes `colour` into every pixel of `r`, which lies within the surface, unblended.
+void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour[4]);
+
+// A solid fill of a rectangle on pixel boundaries, clipped to `area`, written
+// without the rasteriser. False when the draw is not of that kind.
+bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t,
+                             const PixelRect& area);
+
+}  // namespace platform::vg

@@ -1,0 +1,275 @@
+// The drawing pipeline: vgDrawPath, vgDrawImage and vgClear, and the order
+// in which a draw goes through the renderer.
+//
+// Fill:   user-space vertices -> transform -> flatten -> rasteriser
+// Stroke: user-space vertices -> flatten -> [dash] -> stroke -> transform -> rasteriser
+// then the scanlines go through the paint's span source (paint_spans.h) and
+// the blend mode into the surface, clipped to the scissor region. A fill
+// tries the fast fills first (fast_fills.h, coverage_cache.h).
+//
+// Degenerate input: a path that cannot touch the surface, whose bounds are
+// infinite or undefined, or that has nothing to draw is culled before any
+// work; a stroke of zero width draws nothing; an image with a corner at or
+// behind the eye, or whose matrix cannot be inverted, draws nothing; without
+// a surface nothing is drawn and no error is set.
+#include <agg_gamma_functions.h>
+#include <agg_renderer_scanline.h>
+#include <agg_span_interpolator_linear.h>
+#include <agg_span_interpolator_trans.h>
+#include <agg_trans_perspective.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "openvg/coverage_cache.h"
+#include "openvg/fast_fills.h"
+#include "openvg/image_spans.h"
+#include "openvg/paint_spans.h"
+#include "openvg/render.h"
+#include "openvg/render_state.h"
+
+namespace platform::vg {
+
+RenderState* create_render_state() { return new (std::nothrow) RenderState; }
+
+void destroy_render_state(RenderState* state) { delete state; }
+
+void prepare_rasterizer(RenderState& st, const Context& ctx, const PixelRect& area, agg::filling_rule_e rule) {
+  st.rasterizer.reset();
+  st.rasterizer.clip_box(area.x0, area.y0, area.x1, area.y1);
+  st.rasterizer.filling_rule(rule);
+  if (st.gamma_quality != ctx.rendering_quality) {
+    // Without anti-aliasing a pixel is in when at least half of it is covered.
+    if (ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED) st.rasterizer.gamma(agg::gamma_threshold(0.5));
+    else st.rasterizer.gamma(agg::gamma_none());
+    st.gamma_quality = ctx.rendering_quality;
+  }
+}
+
+namespace {
+// --- culling ----------------------------------------------------------------------
+
+
+// True when the box around the path's centre with half-size `half`, mapped
+// by `t`, can touch `area`: the mapped box is the centre's image plus or
+// minus the half-size's, x and y worked out side by side. In float, with the
+// cull rectangle's pixel of margin for its rounding; infinite or undefined
+// geometry (and a path with nothing to draw, whose centre is NaN) is not drawn.
+[[gnu::always_inline]] inline bool may_touch_box(const Path& path, Float2 half, const Matrix& t,
+                                                 const Context::CullRect& area) {
+  const Float2 c0 = load_pair(&t.m[0]), c1 = load_pair(&t.m[3]), c2 = load_pair(&t.m[6]);
+  const Float2 centre = c0 * path.centre_x + c1 * path.centre_y + c2;
+  const Float2 extent = abs_pair(c0) * half[0] + abs_pair(c1) * half[1];
+  const Float2 high = centre + extent, low = centre - extent;
+  // NaN fails every test; the finiteness test rejects what infinity lets by.
+  const Int2 in = (high > load_pair(&area.x0)) & (low < load_pair(&area.x1)) & (abs_pair(high) <= kMaxFloat);
+  return (in[0] & in[1]) != 0;
+}
+
+// The path's box grown by `reach` user units (a stroke).
+[[gnu::always_inline]] inline bool may_touch(const Path& path, float reach, const Matrix& t,
+                                             const Context::CullRect& area) {
+  return may_touch_box(path, load_pair(&path.half_width) + reach, t, area);
+}
+// The same for a fill, which reaches no further than the path.
+[[gnu::always_inline]] inline bool may_touch(const Path& path, const Matrix& t, const Context::CullRect& area) {
+  return may_touch_box(path, load_pair(&path.half_width), t, area);
+}
+
+// How far a stroke may reach beyond its path, in user units.
+float stroke_reach(const Context& ctx) {
+  float factor = 1.5f;  // covers square caps (sqrt 2) and round/bevel joins
+  if (ctx.stroke_join_style == VG_JOIN_MITER) factor = std::max(factor, ctx.stroke_miter_limit);
+  return ctx.stroke_line_width / 2 * factor;
+}
+
+// --- paths ----------------------------------------------------------------------------
+
+void fill_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
+  if (fill_rectangle_directly(ctx, st, surface, path, t, area)) return;
+  if (fill_small_solid(ctx, st, surface, path, t)) return;
+  prepare_rasterizer(st, ctx, area, to_agg(ctx.fill_rule));
+  st.source.attach(path.vertices);
+  st.transform = to_agg(t);
+  st.fill_curves.approximation_scale(kCurveAccuracy);
+  st.rasterizer.add_path(st.fill_curves);
+  const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_FILL_PAINT_TO_USER));
+  with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, fill_paint(ctx), paint_to_surface); });
+}
+
+// The dash pattern as AGG takes it: pairs of non-negative lengths; false
+// when it dashes nothing (no pattern, or nothing but zeros).
+bool set_dashes(const Context& ctx, RenderState& st) {
+  const std::vector<VGfloat>& pattern = ctx.stroke_dash_pattern;
+  const std::size_t pairs = pattern.size() / 2;
+  double total = 0;
+  for (std::size_t i = 0; i < 2 * pairs; ++i) total += std::max(0.0f, pattern[i]);
+  if (pairs == 0 || !(total > 0)) return false;
+  st.dashes.remove_all_dashes();
+  for (std::size_t i = 0; i < pairs; ++i)
+    st.dashes.add_dash(std::max(0.0f, pattern[2 * i]), std::max(0.0f, pattern[2 * i + 1]));
+  st.dashes.dash_start(std::fmod(std::fabs(static_cast<double>(ctx.stroke_dash_phase)), total));
+  return true;
+}
+
+// Round joins and caps are polygons inscribed in their arcs; they get a finer
+// step than curves, or a stroke's round ends visibly lose area.
+constexpr double kRoundStrokeAccuracy = 2.0;
+
+template <class Stroker>
+void configure_stroke(Stroker& stroke, const Context& ctx, double scale) {
+  stroke.width(ctx.stroke_line_width);
+  stroke.line_cap(to_agg(ctx.stroke_cap_style));
+  stroke.line_join(to_agg(ctx.stroke_join_style));
+  stroke.miter_limit(std::max(1.0f, ctx.stroke_miter_limit));
+  stroke.approximation_scale(scale * kRoundStrokeAccuracy);
+}
+
+void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
+  prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
+  st.source.attach(path.vertices);
+  st.transform = to_agg(t);
+  // Flattened in user space, so the tolerance shrinks by the transform's scale.
+  const double scale = std::max(scale_factor(t), 1e-6) * kCurveAccuracy;
+  st.stroke_curves.approximation_scale(scale);
+  if (set_dashes(ctx, st)) {
+    configure_stroke(st.dashed_stroke, ctx, scale);
+    st.rasterizer.add_path(st.dashed_stroke_transformed);
+  } else {
+    configure_stroke(st.solid_stroke, ctx, scale);
+    st.rasterizer.add_path(st.solid_stroke_transformed);
+  }
+  const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_STROKE_PAINT_TO_USER));
+  with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, stroke_paint(ctx), paint_to_surface); });
+}
+
+// The drawing itself, kept out of line so that a culled draw stays short.
+// Draws nothing when there is no usable surface or nothing left of it.
+[[gnu::noinline]] void render_path(Context& ctx, Path& path, bool fill, bool stroke, const Matrix& t) {
+  const PixelRect area = drawable_bounds(ctx);
+  if (area.empty()) return;
+  Surface& surface = *target_surface(ctx);
+  if (fill) fill_path(ctx, *ctx.render, surface, path, t, area);
+  if (stroke) stroke_path(ctx, *ctx.render, surface, path, t, area);
+}
+
+// Culls against the bounds as they stand, then draws what survives: a path
+// that cannot touch them is not drawn whatever the surface's state. Inline,
+// so that a culled vgDrawPath costs little more than its checks.
+[[gnu::always_inline]] inline void cull_and_draw(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) {
+  const bool fill = (paint_modes & VG_FILL_PATH) && may_touch(path, t, ctx.cull_rect);
+  const bool stroke = (paint_modes & VG_STROKE_PATH) && ctx.stroke_line_width > 0 &&
+                      may_touch(path, stroke_reach(ctx), t, ctx.cull_rect);
+  if (fill || stroke) [[unlikely]] render_path(ctx, path, fill, stroke, t);
+}
+
+}  // namespace
+
+void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) {
+  cull_and_draw(ctx, path, paint_modes, t);
+}
+
+void draw_image(Context& ctx, Image& image, const Matrix& m) {
+  Surface* surface = target_surface(ctx);
+  if (!surface) return;
+  const PixelRect area = drawable_bounds(ctx);
+  if (area.empty()) return;
+  agg::trans_perspective to_surface(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
+  const double w = image.width, h = image.height;
+  const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  double points[4][2];
+  Box box;
+  for (int i = 0; i < 4; ++i) {
+    const double x = corners[i][0], y = corners[i][1];
+    // A corner at or behind the eye cannot be projected.
+    if (m.m[2] * x + m.m[5] * y + m.m[8] <= 0) return;
+    points[i][0] = x, points[i][1] = y;
+    to_surface.transform(&points[i][0], &points[i][1]);
+    box.add(points[i][0], points[i][1]);
+  }
+  if (!(box.x1 > area.x0 && box.x0 < area.x1 && box.y1 > area.y0 && box.y0 < area.y1)) return;
+  agg::trans_perspective to_image = to_surface;
+  if (!to_image.invert()) return;
+
+  RenderState& st = *ctx.render;
+  prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
+  st.rasterizer.move_to_d(points[0][0], points[0][1]);
+  for (int i = 1; i < 4; ++i) st.rasterizer.line_to_d(points[i][0], points[i][1]);
+  st.rasterizer.close_polygon();
+
+  const bool smooth = smooth_images(ctx) && (image.allowed_quality & ~VG_IMAGE_QUALITY_NONANTIALIASED) != 0;
+  with_renderer(ctx, st, *surface, [&](auto& ren) {
+    if (m.is_affine()) {
+      agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);
+      agg::span_interpolator_linear<agg::trans_affine> interpolator(affine);
+      render_tiled(ren, st, ctx, image, VG_TILE_PAD, interpolator, smooth);
+    } else {
+      agg::span_interpolator_trans<agg::trans_perspective> interpolator(to_image);
+      render_tiled(ren, st, ctx, image, VG_TILE_PAD, interpolator, smooth);
+    }
+  });
+}
+
+}  // namespace platform::vg
+
+using namespace platform::vg;
+using platform::Surface;
+
+namespace {
+
+bool valid_paint_modes(VGbitfield modes) {
+  return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
+}
+
+// vgDrawPath for a handle not among the recent ones, or with bad arguments.
+[[gnu::noinline]] void draw_path_checked(Context& ctx, VGPath path, VGbitfield paint_modes) {
+  Path* p = ctx.handles.find_as<Path>(path);
+  if (!p) return set_error(ctx, VG_BAD_HANDLE_ERROR);
+  if (!valid_paint_modes(paint_modes)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  draw_path(ctx, *p, paint_modes, ctx.matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
+}
+
+}  // namespace
+
+extern "C" {
+
+void vgDrawPath(VGPath path, VGbitfield paintModes) {
+  VG_LOG("vgDrawPath", path, paintModes);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  // The hot path, for text: a recent handle, drawn or culled here.
+  Path* p = ctx->handles.find_recent_as<Path>(path);
+  if (!p || !valid_paint_modes(paintModes)) [[unlikely]] return draw_path_checked(*ctx, path, paintModes);
+  cull_and_draw(*ctx, *p, paintModes, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
+}
+
+void vgDrawImage(VGImage image) {
+  VG_LOG("vgDrawImage", image);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  Image* img = ctx->handles.find_as<Image>(image);
+  if (!img) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  draw_image(*ctx, *img, ctx->matrix(VG_MATRIX_IMAGE_USER_TO_SURFACE));
+}
+
+void vgClear(VGint x, VGint y, VGint width, VGint height) {
+  VG_LOG("vgClear", x, y, width, height);
+  Context* ctx = current_context();
+  if (!ctx) return;
+  if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  Surface* surface = target_surface(*ctx);
+  if (!surface) return;
+  const Rgba8 c = quantise(ctx->clear_color.data());
+  const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+  const long long x1 = static_cast<long long>(x) + width, y1 = static_cast<long long>(y) + height;
+  const auto clear_within = [&](const PixelRect& area) {
+    const PixelRect r{static_cast<int>(std::max<long long>(x, area.x0)), static_cast<int>(std::max<long long>(y, area.y0)),
+                      static_cast<int>(std::min<long long>(x1, area.x1)), static_cast<int>(std::min<long long>(y1, area.y1))};
+    if (!r.empty()) fill_pixels(*surface, r, colour);
+  };
+  if (!ctx->scissoring) return clear_within({0, 0, surface->width, surface->height});
+  for (const PixelRect& area : ctx->scissor_region) clear_within(area);
+}
+
+}  // extern "C"
