@@ -22,7 +22,7 @@
 #include <jpeglib.h>
 
 #include "shapes.h"
-#include "common/surface.h"
+#include "vc_test/context.h"
 
 extern char** environ;
 
@@ -160,18 +160,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   make_picture_set();
-  platform::Surface surface;
-  surface.width = 720;
-  surface.height = 576;
-  surface.pixels.assign(std::size_t{720} * 576 * 4, 0);
-  platform::vg::Context* context = platform::vg::create_context();
-  platform::vg::make_current(context, &surface);
+  vc_test::Canvas surface(720, 576);
+  vc_test::VgContext context;
+  context.make_current(&surface);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  platform::vg::make_current(nullptr, nullptr);
-  platform::vg::destroy_context(context);
+  vc_test::release_current();
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return 0;

@@ -30,12 +30,8 @@ void draw_shape(Append append) {
 
 }  // namespace
 
-VgFrame::VgFrame() {
-  surface_.width = kWidth;
-  surface_.height = kHeight;
-  surface_.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-  context_ = platform::vg::create_context();
-  platform::vg::make_current(context_, &surface_);
+VgFrame::VgFrame() : surface_(kWidth, kHeight) {
+  context_.make_current(&surface_);
   vgSetf(VG_STROKE_LINE_WIDTH, 0.0f);  // as every frame begins
 
   for (int i = 0; i < kGlyphCount; ++i) {
@@ -47,7 +43,7 @@ VgFrame::VgFrame() {
                      outline.coords.data());
   }
 
-  paint_picture(surface_.pixels.data());
+  paint_picture(surface_.pixels().data());
   snapshot_ = vgCreateImage(VG_lRGBX_8888, kWidth, kHeight, VG_IMAGE_QUALITY_NONANTIALIASED);
   vgFinish();
   vgGetPixels(snapshot_, 0, 0, 0, 0, kWidth, kHeight);
@@ -56,8 +52,7 @@ VgFrame::VgFrame() {
 VgFrame::~VgFrame() {
   vgDestroyImage(snapshot_);
   for (VGPath glyph : glyphs_) vgDestroyPath(glyph);
-  platform::vg::make_current(nullptr, nullptr);
-  platform::vg::destroy_context(context_);
+  vc_test::release_current();
 }
 
 void VgFrame::clear_white() {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "frame_scene.h"
-#include "common/surface.h"
+#include "vc_test/context.h"
 
 namespace render_bench {
 
@@ -27,11 +27,11 @@ class VgFrame {
   void draw_text(float x, float y, const int* glyphs, int count, float size);
 
   VGPath glyph(int index) const { return glyphs_[index]; }
-  platform::Surface& surface() { return surface_; }
+  vc_test::Canvas& surface() { return surface_; }
 
  private:
-  platform::Surface surface_;
-  platform::vg::Context* context_ = nullptr;
+  vc_test::Canvas surface_;
+  vc_test::VgContext context_;
   std::array<VGPath, kGlyphCount> glyphs_{};
   std::array<std::int32_t, kGlyphCount> advances_{};  // read as text drawing reads its table
   VGImage snapshot_ = VG_INVALID_HANDLE;

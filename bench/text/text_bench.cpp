@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shapes.h"
-#include "common/surface.h"
+#include "vc_test/context.h"
 #include "typeface.h"
 
 namespace {
@@ -28,15 +28,11 @@ std::string banner_text() {
 // A 720x576 surface with a current context and the typefaces loaded, for the
 // whole program.
 struct Canvas {
-  platform::Surface surface;
-  platform::vg::Context* context = nullptr;
+  vc_test::Canvas surface{720, 576, 255};
+  vc_test::VgContext context;
 
   Canvas() {
-    surface.width = 720;
-    surface.height = 576;
-    surface.pixels.assign(720u * 576u * 4u, 255);
-    context = platform::vg::create_context();
-    platform::vg::make_current(context, &surface);
+    context.make_current(&surface);
     vgSeti(VG_MATRIX_MODE, VG_MATRIX_PATH_USER_TO_SURFACE);
     vgLoadIdentity();
     loadtypefaces();

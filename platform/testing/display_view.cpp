@@ -3,10 +3,17 @@
 #include "egl/objects.h"
 #include "gles/state.h"
 #include "common/settings.h"
+#include "common/surface.h"
 #include "host/dispmanx.h"
 #include "vc_test/display.h"
 
 namespace vc_test {
+
+WindowPixels window_pixels(EGLSurface surface) {
+  platform::Surface* pixels = platform::egl::surface_pixels(surface);
+  if (!pixels) return {};
+  return {pixels->width, pixels->height, &pixels->pixels};
+}
 
 long long presented_frames() { return platform::display::presented_frames(); }
 

@@ -5,15 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display_fixture.h"
+#include <VG/openvg.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "call_log_lines.h"
+#include "headless_display.h"
+#include "vc_test/call_log.h"
 #include "particles.h"
+#include "shapes.h"
 
 namespace {
 
 class Balloons : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensure_display();
+    test_support::ensure_display();
     std::strcpy(balloontext, "Hello");
     directionRTL = 1;
     alternate = 1;
@@ -164,7 +173,7 @@ TEST_F(Balloons, LabelIsBlackOnBrightAndWhiteOnDarkDiscs) {
     for (const std::string& line : colours)
       if (line.find(", 6657, 4, {") != std::string::npos) paints.push_back(line);
     ASSERT_EQ(paints.size(), 2u) << "disc colour, then label colour";
-    EXPECT_EQ(logged_floats(paints[1]), std::vector<float>({c.label, c.label, c.label, 1.0f}))
+    EXPECT_EQ(test_support::floats_of(paints[1]), std::vector<float>({c.label, c.label, c.label, 1.0f}))
         << c.r << " " << c.g << " " << c.b;
   }
   Particle grey = still(0, 0);
@@ -188,7 +197,7 @@ TEST_F(Balloons, DiscAndLabelAreDrawnWhereTheBalloonWasBeforeItMoves) {
     double size = ((std::strlen(label) + 7) * 2) * 100.0 / (double)TextWidth(label, SansTypeface, 25);
     auto glyphs = vc_test::call_log_of("vgMultMatrix");
     ASSERT_EQ(glyphs.size(), std::strlen(label));
-    std::vector<float> m = logged_floats(glyphs[0]);
+    std::vector<float> m = test_support::floats_of(glyphs[0]);
     ASSERT_EQ(m.size(), 9u);
     EXPECT_EQ(m[0], (float)(int)size) << "point size, truncated";
     EXPECT_EQ(m[7], (float)(200 - size / 2)) << "baseline half the size below the centre";

@@ -4,8 +4,17 @@
 
 #include <cstring>
 
-#include "display_fixture.h"
+#include <VG/openvg.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "call_log_lines.h"
+#include "headless_display.h"
+#include "vc_test/call_log.h"
 #include "particles.h"
+#include "shapes.h"
 
 namespace {
 
@@ -74,7 +83,7 @@ TEST_F(Banner, PassOfAHundredPixelWideTextEndsAtFrame411) {
 }
 
 TEST_F(Banner, FrameDrawsBandsThenTextFromTheRight) {
-  ensure_display();
+  test_support::ensure_display();
   Start(720, 576);
   banneractive = 1;
   frames = 3;
@@ -87,14 +96,14 @@ TEST_F(Banner, FrameDrawsBandsThenTextFromTheRight) {
   EXPECT_NE(rects[1].find(", 0, 20, 720, 34)"), std::string::npos) << rects[1];
   std::vector<std::vector<float>> colours;
   for (const std::string& line : vc_test::call_log_of("vgSetParameterfv"))
-    if (line.find(", 6657, 4, {") != std::string::npos) colours.push_back(logged_floats(line));
+    if (line.find(", 6657, 4, {") != std::string::npos) colours.push_back(test_support::floats_of(line));
   ASSERT_EQ(colours.size(), 3u);
   EXPECT_EQ(colours[0], std::vector<float>({0, 0, 0, 1}));
   EXPECT_EQ(colours[1], std::vector<float>({128 / 255.0f, 0, 192 / 255.0f, 1}));
   EXPECT_EQ(colours[2], std::vector<float>({1, 1, 1, 1}));
   std::vector<std::string> glyphs = vc_test::call_log_of("vgMultMatrix");
   ASSERT_EQ(glyphs.size(), 6u) << "two letters and four spaces";
-  std::vector<float> first = logged_floats(glyphs[0]);
+  std::vector<float> first = test_support::floats_of(glyphs[0]);
   EXPECT_EQ(first[0], 19);
   EXPECT_EQ(first[6], 720 - 2 * 3);
   EXPECT_EQ(first[7], 28);
@@ -102,7 +111,7 @@ TEST_F(Banner, FrameDrawsBandsThenTextFromTheRight) {
 }
 
 TEST_F(Banner, NothingIsDrawnUnlessRunning) {
-  ensure_display();
+  test_support::ensure_display();
   for (int state : {0, 2}) {
     banneractive = state;
     vc_test::start_call_log();

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "particles.h"
-#include "process.h"
+#include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
-using test_support::RunResult;
+using test_support::ChildResult;
 using test_support::TempDir;
 
 const std::string kUsage =
@@ -29,9 +30,9 @@ const std::string kStartLine = "\n\nvorbek1v15: Vorbek\n";
 
 // Runs the program in `dir`. Bring-up is made to fail at once so that a run
 // that gets past the arguments ends there, with its output complete.
-RunResult run(const TempDir& dir, std::vector<std::string> args) {
+ChildResult run(const TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), PROGRAM_PATH);
-  return test_support::run_program(args, {"VC_DISPLAY=headless", "VC_FAIL=eglGetDisplay"}, dir.path());
+  return test_support::run_program(args, {{"VC_DISPLAY", "headless"}, {"VC_FAIL", "eglGetDisplay"}}, dir.path());
 }
 
 const int kBringUpFailed = 1;
@@ -41,7 +42,7 @@ TEST(CommandLine, WrongArgumentCountPrintsUsageWithoutScanning) {
   for (std::vector<std::string> args : {std::vector<std::string>{},
                                         {"slide", "0", "0", "Hi"},
                                         {"slide", "0", "0", "Hi", "Banner", "extra"}}) {
-    RunResult r = run(empty, args);
+    ChildResult r = run(empty, args);
     EXPECT_EQ(r.status, 2) << args.size() << " arguments";
     EXPECT_EQ(r.out, "\n" + kUsage) << args.size() << " arguments";
     EXPECT_EQ(r.err, "");
@@ -60,7 +61,7 @@ TEST(CommandLine, PatternIsBuiltFromTheFirstArgument) {
   };
   TempDir empty;
   for (const Case& c : cases) {
-    RunResult r = run(empty, {c.argument, "0", "0", "Hi", "Banner"});
+    ChildResult r = run(empty, {c.argument, "0", "0", "Hi", "Banner"});
     EXPECT_EQ(r.status, 1) << c.argument;
     EXPECT_EQ(r.out, std::string("Cannot find ") + c.pattern + "\n\n") << c.argument;
   }
@@ -68,7 +69,7 @@ TEST(CommandLine, PatternIsBuiltFromTheFirstArgument) {
 
 TEST(CommandLine, NoMatchIsReportedBeforeTheOffsetsAreChecked) {
   TempDir empty;
-  RunResult r = run(empty, {"slide", "9999", "0", "Hi", "Banner"});
+  ChildResult r = run(empty, {"slide", "9999", "0", "Hi", "Banner"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Cannot find slide.jpg\n\n");
 }
@@ -88,7 +89,7 @@ TEST(CommandLine, OffsetsOutOfRangePrintUsage) {
       {"junk", "12abc", kBringUpFailed},    // unparsable counts as 0, digits up to the first non-digit
   };
   for (const Case& c : cases) {
-    RunResult r = run(dir, {"slide", c.x, c.y, "Hi", "Banner"});
+    ChildResult r = run(dir, {"slide", c.x, c.y, "Hi", "Banner"});
     EXPECT_EQ(r.status, c.status) << c.x << " " << c.y;
     EXPECT_EQ(r.out, c.status == 2 ? "\n" + kUsage : kStartLine) << c.x << " " << c.y;
   }
@@ -97,7 +98,7 @@ TEST(CommandLine, OffsetsOutOfRangePrintUsage) {
 TEST(CommandLine, SingleMatchHasNoListing) {
   TempDir dir;
   dir.write("slide.jpg", "");
-  RunResult r = run(dir, {"slide", "0", "0", "Hi", "Banner"});
+  ChildResult r = run(dir, {"slide", "0", "0", "Hi", "Banner"});
   EXPECT_EQ(r.status, kBringUpFailed);
   EXPECT_EQ(r.out, kStartLine);
 }
@@ -106,7 +107,7 @@ TEST(CommandLine, SeveralMatchesAreListedInByteOrder) {
   TempDir dir;
   for (const char* name : {"card_b.jpg", "card_B.jpg", "card_a.jpg", "card.jpg", "cards", ".card.jpg", "xcard.jpg"})
     dir.write(name, "");
-  RunResult r = run(dir, {"card*4", "0", "0", "Hi", "Banner"});
+  ChildResult r = run(dir, {"card*4", "0", "0", "Hi", "Banner"});
   EXPECT_EQ(r.status, kBringUpFailed);
   EXPECT_EQ(r.out, kStartLine +
                        "Using image files in this order: \n"
@@ -119,7 +120,7 @@ TEST(CommandLine, WildcardsInAPlainNameAndDirectoriesMatch) {
   dir.write(".p.jpg", "");
   ASSERT_EQ(mkdir(dir.file("p2.jpg").c_str(), 0755), 0);
   // Without a '*' the name is still a shell pattern; a leading dot is an ordinary character.
-  RunResult r = run(dir, {"[.p]?.jpg", "0", "0", "Hi", "Banner"});
+  ChildResult r = run(dir, {"[.p]?.jpg", "0", "0", "Hi", "Banner"});
   EXPECT_EQ(r.out, kStartLine + "Using image files in this order: \n.p.jpg\np1.jpg\np2.jpg\n\n");
 }
 
@@ -130,7 +131,7 @@ TEST(CommandLine, AtMostAThousandPicturesAreUsed) {
     std::snprintf(name, sizeof name, "pic%04d.jpg", 1001 - i);
     dir.write(name, "");
   }
-  RunResult r = run(dir, {"pic*", "0", "0", "Hi", "Banner"});
+  ChildResult r = run(dir, {"pic*", "0", "0", "Hi", "Banner"});
   std::string expected = kStartLine + "Using image files in this order: \n";
   for (int i = 0; i < 1000; ++i) {
     char line[32];
@@ -143,7 +144,7 @@ TEST(CommandLine, AtMostAThousandPicturesAreUsed) {
 TEST(CommandLine, StartLineIsPrintedBeforeTheDisplayComesUp) {
   TempDir dir;
   dir.write("slide.jpg", "");
-  RunResult r = run(dir, {"slide", "0", "0", "Hi", "Banner"});
+  ChildResult r = run(dir, {"slide", "0", "0", "Hi", "Banner"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, kStartLine);
   EXPECT_NE(r.err.find("oglinit"), std::string::npos) << r.err;

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "jpeg_files.h"
-#include "process.h"
+#include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
 using Picture = jpeg_files::Samples;
-using test_support::RunResult;
+using test_support::ChildResult;
 using test_support::TempDir;
 
 constexpr int kWidth = 720, kHeight = 576;
@@ -25,7 +26,7 @@ constexpr std::size_t kFrameBytes = std::size_t{kWidth} * kHeight * 4;
 using Rgba = std::array<std::uint8_t, 4>;
 
 struct Recording {
-  RunResult result;
+  ChildResult result;
   std::string bytes;
   std::size_t frames() const { return bytes.size() / kFrameBytes; }
   // Pixel (x, y) of frame f (0 = the first picture shown at start-up), y up.
@@ -41,7 +42,7 @@ Recording show(const TempDir& dir, int frames, std::vector<std::string> args) {
   Recording r;
   r.result = test_support::run_program(
       args,
-      {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0", "VC_FRAMES=" + std::to_string(frames), "VC_RECORD=" + record},
+      {{"VC_DISPLAY", "headless"}, {"VC_REFRESH_HZ", "0"}, {"VC_FRAMES", std::to_string(frames)}, {"VC_RECORD", record}},
       dir.path());
   r.bytes = test_support::read_file(record);
   return r;

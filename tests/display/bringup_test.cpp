@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "display_fixture.h"
-#include "egl/objects.h"
 
 namespace {
 
@@ -140,10 +139,10 @@ TEST_F(OglInit, MakesItsCallsInOrderWithTheirArguments) {
 
 TEST_F(OglInit, TheWindowSurfaceStartsZeroFilled) {
   const DisplayState state = bring_up();
-  platform::Surface* pixels = platform::egl::surface_pixels(state.surface);
-  ASSERT_NE(pixels, nullptr);
-  ASSERT_EQ(pixels->pixels.size(), 720u * 576u * 4u);
-  EXPECT_TRUE(std::all_of(pixels->pixels.begin(), pixels->pixels.end(), [](uint8_t b) { return b == 0; }));
+  const vc_test::WindowPixels pixels = vc_test::window_pixels(state.surface);
+  ASSERT_NE(pixels.pixels, nullptr);
+  ASSERT_EQ(pixels.pixels->size(), 720u * 576u * 4u);
+  EXPECT_TRUE(std::all_of(pixels.pixels->begin(), pixels.pixels->end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(OglInit, TheCurrentOpenVgContextDrawsIntoTheWindowSurface) {
@@ -154,9 +153,9 @@ TEST_F(OglInit, TheCurrentOpenVgContextDrawsIntoTheWindowSurface) {
   vgSetfv(VG_CLEAR_COLOR, 4, red);
   vgClear(0, 0, 3, 2);
   ASSERT_EQ(vgGetError(), VG_NO_ERROR);
-  const platform::Surface* pixels = platform::egl::surface_pixels(state.surface);
-  for (std::size_t i = 0; i < pixels->pixels.size(); i += 4)
-    EXPECT_EQ((std::vector<int>(pixels->pixels.begin() + i, pixels->pixels.begin() + i + 4)),
+  const vc_test::WindowPixels pixels = vc_test::window_pixels(state.surface);
+  for (std::size_t i = 0; i < pixels.pixels->size(); i += 4)
+    EXPECT_EQ((std::vector<int>(pixels.pixels->begin() + i, pixels.pixels->begin() + i + 4)),
               (std::vector<int>{255, 0, 0, 255}))
         << "pixel " << i / 4;
 }

@@ -19,8 +19,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "egl/objects.h"
 #include "oglinit.h"
+#include "vc_test/display.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ int run_window() {
   const DisplayState state = bring_up();
   const int w = static_cast<int>(state.screenWidth), h = static_cast<int>(state.screenHeight);
   // Bottom half red, top half blue, in surface rows (row 0 at the bottom).
-  platform::Surface* surface = platform::egl::surface_pixels(state.surface);
+  const vc_test::WindowPixels surface = vc_test::window_pixels(state.surface);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = surface->row(y) + x * 4;
+      std::uint8_t* p = surface.row(y) + x * 4;
       const bool bottom = y < h / 2;
       p[0] = bottom ? 255 : 0;
       p[1] = 0;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "display_fixture.h"
-#include "egl/objects.h"
 
 namespace {
 
@@ -20,25 +19,25 @@ class Gles : public PlatformTest {
     display_test::set_env("VC_DISPLAY_SIZE", "5x3");
     use_settings();
     state = bring_up();
-    pixels = platform::egl::surface_pixels(state.surface);
-    ASSERT_NE(pixels, nullptr);
+    pixels = vc_test::window_pixels(state.surface);
+    ASSERT_NE(pixels.pixels, nullptr);
     glGetError();
   }
 
   bool every_pixel_is(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) const {
-    for (std::size_t i = 0; i < pixels->pixels.size(); i += 4) {
-      const std::uint8_t* p = &pixels->pixels[i];
+    for (std::size_t i = 0; i < pixels.pixels->size(); i += 4) {
+      const std::uint8_t* p = &(*pixels.pixels)[i];
       if (p[0] != r || p[1] != g || p[2] != b || p[3] != a) return false;
     }
     return true;
   }
 
   DisplayState state{};
-  platform::Surface* pixels = nullptr;
+  vc_test::WindowPixels pixels;
 };
 
 TEST_F(Gles, ClearFillsTheWholeSurfaceWithTheDefaultClearColour) {
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x5a);
+  std::fill(pixels.pixels->begin(), pixels.pixels->end(), 0x5a);
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_TRUE(every_pixel_is(0, 0, 0, 0));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -69,14 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gles, ClearWithoutTheColourBitLeavesThePixels) {
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x5a);
+  std::fill(pixels.pixels->begin(), pixels.pixels->end(), 0x5a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   EXPECT_TRUE(every_pixel_is(0x5a, 0x5a, 0x5a, 0x5a));
   EXPECT_EQ(vc_test::gl_state().clear_calls, 1);
 }
 
 TEST_F(Gles, ClearWithNothingCurrentTouchesNoSurface) {
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x5a);
+  std::fill(pixels.pixels->begin(), pixels.pixels->end(), 0x5a);
   ASSERT_TRUE(eglMakeCurrent(state.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_TRUE(every_pixel_is(0x5a, 0x5a, 0x5a, 0x5a));
@@ -93,7 +92,7 @@ void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name; }
 class GlesErrors : public Gles, public testing::WithParamInterface<BadCall> {};
 
 TEST_P(GlesErrors, RaiseTheirErrorAndChangeNothing) {
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0x5a);
+  std::fill(pixels.pixels->begin(), pixels.pixels->end(), 0x5a);
   const vc_test::GlState before = vc_test::gl_state();
   GetParam().call();
   EXPECT_EQ(glGetError(), GetParam().error);

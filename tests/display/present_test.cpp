@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
-#include "host/pacing.h"
-#include "egl/objects.h"
+#include "vc_test/pacing.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ class Present : public PlatformTest {
 };
 
 // A pattern that tells every byte apart: pixel (x, y) of frame f holds x, y, f, 200 + x.
-void paint_frame(platform::Surface& surface, std::uint8_t frame) {
+void paint_frame(const vc_test::WindowPixels& surface, std::uint8_t frame) {
   for (int y = 0; y < surface.height; ++y)
     for (int x = 0; x < surface.width; ++x) {
       std::uint8_t* p = surface.row(y) + x * 4;
@@ -48,11 +47,11 @@ TEST_F(Present, RecordHoldsEveryFrameRawBottomRowFirst) {
   const DisplayState state = bring_up();
   EXPECT_TRUE(file_bytes(record_path).empty()) << "created or truncated with the window surface";
 
-  platform::Surface* surface = platform::egl::surface_pixels(state.surface);
-  ASSERT_NE(surface, nullptr);
-  paint_frame(*surface, 1);
+  const vc_test::WindowPixels surface = vc_test::window_pixels(state.surface);
+  ASSERT_NE(surface.pixels, nullptr);
+  paint_frame(surface, 1);
   ASSERT_TRUE(eglSwapBuffers(state.display, state.surface));
-  paint_frame(*surface, 2);
+  paint_frame(surface, 2);
   ASSERT_TRUE(eglSwapBuffers(state.display, state.surface));
   EXPECT_EQ(vc_test::presented_frames(), 2);
 
@@ -70,11 +69,11 @@ TEST_F(Present, ContentsSurviveTheSwap) {
   display_test::set_env("VC_DISPLAY_SIZE", "3x2");
   use_settings();
   const DisplayState state = bring_up();
-  platform::Surface* surface = platform::egl::surface_pixels(state.surface);
-  paint_frame(*surface, 9);
-  const std::vector<std::uint8_t> before = surface->pixels;
+  const vc_test::WindowPixels surface = vc_test::window_pixels(state.surface);
+  paint_frame(surface, 9);
+  const std::vector<std::uint8_t> before = *surface.pixels;
   ASSERT_TRUE(eglSwapBuffers(state.display, state.surface));
-  EXPECT_EQ(surface->pixels, before);
+  EXPECT_EQ(*surface.pixels, before);
 }
 
 TEST_F(Present, PbufferSwapsPresentNothing) {
@@ -104,7 +103,7 @@ TEST_F(Present, AFailingSwapPresentsNothingAndLeavesAnError) {
 }
 
 TEST(RefreshPeriod, IsTheIntervalTimesOneRefresh) {
-  using platform::display::refresh_period_ns;
+  using vc_test::refresh_period_ns;
   EXPECT_EQ(refresh_period_ns(50, 1), 20'000'000);
   EXPECT_EQ(refresh_period_ns(50, 2), 40'000'000);
   EXPECT_EQ(refresh_period_ns(60, 1), 16'666'667);
@@ -114,28 +113,28 @@ TEST(RefreshPeriod, IsTheIntervalTimesOneRefresh) {
 
 // Times are made up: the pacer is told the time, so these are exact.
 TEST(Pacer, DeadlinesAreAbsoluteOnePeriodApart) {
-  platform::display::Pacer pacer;
+  vc_test::Pacer pacer;
   EXPECT_EQ(pacer.next_deadline(20, 1000), 1020) << "the first frame waits one period";
   EXPECT_EQ(pacer.next_deadline(20, 1005), 1040) << "not 1025: no drift from the time between frames";
   EXPECT_EQ(pacer.next_deadline(20, 1039), 1060);
 }
 
 TEST(Pacer, ALittleLateFrameGoesAtOnceAndKeepsTheGrid) {
-  platform::display::Pacer pacer;
+  vc_test::Pacer pacer;
   pacer.next_deadline(20, 1000);                 // 1020
   EXPECT_EQ(pacer.next_deadline(20, 1050), 0);   // due at 1040, 10 late
   EXPECT_EQ(pacer.next_deadline(20, 1051), 1060);
 }
 
 TEST(Pacer, AFrameMoreThanAPeriodLateRestartsFromNow) {
-  platform::display::Pacer pacer;
+  vc_test::Pacer pacer;
   pacer.next_deadline(20, 1000);                 // 1020
   EXPECT_EQ(pacer.next_deadline(20, 1100), 0);   // due at 1040, 60 late: no catch-up burst
   EXPECT_EQ(pacer.next_deadline(20, 1101), 1120);
 }
 
 TEST(Pacer, ZeroPeriodIsUnpacedAndRestartsThePacing) {
-  platform::display::Pacer pacer;
+  vc_test::Pacer pacer;
   pacer.next_deadline(20, 1000);
   EXPECT_EQ(pacer.next_deadline(0, 1001), 0);
   EXPECT_EQ(pacer.next_deadline(20, 5000), 5020);

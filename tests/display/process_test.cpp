@@ -11,9 +11,9 @@
 
 namespace {
 
-using display_test::Child;
-using display_test::ChildResult;
-using Env = std::map<std::string, std::optional<std::string>>;
+using test_support::ChildProcess;
+using test_support::ChildResult;
+using Env = test_support::EnvChanges;
 
 // Generous: only a hung child waits this long.
 constexpr int kTimeoutMs = 20'000;
@@ -30,7 +30,7 @@ Env headless(Env extra = {}) {
 
 TEST(Process, EndsAfterTheFramesAskedForWithEverythingWritten) {
   const std::string record = temp_path("frames.raw");
-  Child child({DISPLAY_PROBE, "frames"}, headless({{"VC_FRAMES", "3"}, {"VC_RECORD", record}}));
+  ChildProcess child({DISPLAY_PROBE, "frames"}, headless({{"VC_FRAMES", "3"}, {"VC_RECORD", record}}));
   ASSERT_TRUE(child.started());
   const ChildResult result = child.finish(kTimeoutMs);
 
@@ -53,7 +53,7 @@ TEST(Process, EndsAfterTheFramesAskedForWithEverythingWritten) {
 class EndedBySignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndedBySignal, DuringTheSleepWithStatusZeroAndOutputFlushed) {
-  Child child({DISPLAY_PROBE, "sleeper"}, headless());
+  ChildProcess child({DISPLAY_PROBE, "sleeper"}, headless());
   ASSERT_TRUE(child.wait_for_stderr("ready\n", kTimeoutMs));
   child.send(GetParam());
   const ChildResult result = child.finish(kTimeoutMs);
@@ -73,7 +73,9 @@ TEST(Process, ASignalPutsBackTheTerminalThatWasThereAtBringUp) {
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON) << "a fresh terminal is in canonical mode";
 
-  Child child({DISPLAY_PROBE, "raw"}, headless(), slave);
+  test_support::ChildOptions on_terminal;
+  on_terminal.stdin_fd = slave;
+  ChildProcess child({DISPLAY_PROBE, "raw"}, headless(), on_terminal);
   ASSERT_TRUE(child.wait_for_stderr("ready\n", kTimeoutMs));
   termios during{};
   ASSERT_EQ(tcgetattr(slave, &during), 0);
@@ -97,7 +99,7 @@ TEST(Process, AutoWithoutAWindowPresentsNowhereWithOneLine) {
     SCOPED_TRACE(driver.value_or("SDL_VIDEODRIVER unset"));
     Env env = headless({{"VC_DISPLAY", "auto"}, {"VC_FRAMES", "1"}, {"DISPLAY", std::nullopt},
                         {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", driver}});
-    Child child({DISPLAY_PROBE, "frames"}, env);
+    ChildProcess child({DISPLAY_PROBE, "frames"}, env);
     const ChildResult result = child.finish(kTimeoutMs);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "frame 1\n");
@@ -109,7 +111,7 @@ TEST(Process, AutoWithoutAWindowPresentsNowhereWithOneLine) {
 TEST(Process, AWindowDemandedButUnavailableStopsTheBringUp) {
   Env env = headless({{"VC_DISPLAY", "window"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
                       {"SDL_VIDEODRIVER", "x11"}});
-  Child child({DISPLAY_PROBE, "frames"}, env);
+  ChildProcess child({DISPLAY_PROBE, "frames"}, env);
   const ChildResult result = child.finish(kTimeoutMs);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
@@ -120,12 +122,16 @@ TEST(Process, AWindowDemandedButUnavailableStopsTheBringUp) {
 }
 
 TEST(Window, ShowsTheSurfaceUprightAndClosingItEndsTheProgram) {
-  if (!display_test::on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!test_support::on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   Env env = headless({{"VC_DISPLAY", "window"}, {"VC_DISPLAY_SIZE", "64x48"}, {"SDL_VIDEODRIVER", "x11"}});
   // Start the search for a free server number at one of our own, so that tests
   // running side by side do not race for the same one.
   const std::string server = std::to_string(100 + getpid() % 5000);
-  Child child({"xvfb-run", "-a", "-n", server, "-s", "-screen 0 320x240x24", DISPLAY_PROBE, "window"}, env);
+  std::vector<std::string> argv = {"xvfb-run", "-a", "-n", server, "-s", "-screen 0 320x240x24"};
+  for (const std::string& word : test_support::emulated({DISPLAY_PROBE, "window"})) argv.push_back(word);
+  test_support::ChildOptions host_tool;
+  host_tool.emulate = false;  // xvfb-run is the host's; the probe it starts is emulated above
+  ChildProcess child(argv, env, host_tool);
   const ChildResult result = child.finish(kTimeoutMs);
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
   EXPECT_EQ(result.out, "window 64x48 top 0000ff bottom ff0000\nclosing\n");

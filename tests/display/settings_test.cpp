@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "display_fixture.h"
-#include "common/settings.h"
+#include "vc_test/settings.h"
 
 namespace {
 
-using platform::DisplayMode;
-using platform::Settings;
+using vc_test::DisplayMode;
+using vc_test::Settings;
 
 const char* const kVariables[] = {"VC_DISPLAY", "VC_DISPLAY_SIZE", "VC_REFRESH_HZ", "VC_FRAMES",
                                   "VC_RECORD",  "VC_FAIL",         "VC_IMAGE_MEMORY"};
@@ -31,7 +31,7 @@ class SettingsFromEnvironment : public testing::TestWithParam<SettingCase> {
     display_test::set_env(GetParam().variable, nullptr);
     display_test::set_env("VC_DISPLAY", "headless");
     display_test::set_env("VC_REFRESH_HZ", "0");
-    platform::reload_settings();
+    vc_test::reload_settings();
   }
 };
 
@@ -41,10 +41,10 @@ TEST_P(SettingsFromEnvironment, AreReadOrReportedAndDefaulted) {
   display_test::set_env(c.variable, c.value);
 
   testing::internal::CaptureStderr();
-  platform::reload_settings();
+  vc_test::reload_settings();
   const std::string report = testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(c.holds(platform::settings()));
+  EXPECT_TRUE(c.holds(vc_test::settings()));
   if (c.reported) {
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
     EXPECT_NE(report.find(c.variable), std::string::npos) << report;
@@ -104,27 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Settings, DefaultsWithNothingSet) {
   for (const char* variable : kVariables) display_test::set_env(variable, nullptr);
-  platform::reload_settings();
-  const Settings& s = platform::settings();
+  vc_test::reload_settings();
+  const Settings& s = vc_test::settings();
   EXPECT_EQ(s.display, DisplayMode::Auto);
   EXPECT_TRUE(default_size(s));
   EXPECT_EQ(s.refresh_hz, 50.0);
   EXPECT_EQ(s.frames, 0);
   EXPECT_EQ(s.record, "");
-  EXPECT_FALSE(platform::should_fail("eglInitialize"));
+  EXPECT_FALSE(vc_test::should_fail("eglInitialize"));
   display_test::set_env("VC_DISPLAY", "headless");
   display_test::set_env("VC_REFRESH_HZ", "0");
-  platform::reload_settings();
+  vc_test::reload_settings();
 }
 
 TEST(Settings, ShouldFailNamesExactlyOneEntryPoint) {
   display_test::set_env("VC_FAIL", "eglInitialize");
-  platform::reload_settings();
-  EXPECT_TRUE(platform::should_fail("eglInitialize"));
-  EXPECT_FALSE(platform::should_fail("eglInitializ"));
-  EXPECT_FALSE(platform::should_fail("eglGetDisplay"));
+  vc_test::reload_settings();
+  EXPECT_TRUE(vc_test::should_fail("eglInitialize"));
+  EXPECT_FALSE(vc_test::should_fail("eglInitializ"));
+  EXPECT_FALSE(vc_test::should_fail("eglGetDisplay"));
   display_test::set_env("VC_FAIL", nullptr);
-  platform::reload_settings();
+  vc_test::reload_settings();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "jpeg_files.h"
 #include "refusing_malloc.h"
 #include "shapes.h"
-#include "test_surface.h"
+#include "image_checks.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class PixelBuffer : public ::testing::Test {
 
 TEST_F(PixelBuffer, RefusedBufferGivesNoImageAndReleasesDecoderAndFile) {
   constexpr int w = 256, h = 128;
-  const std::string path = test_surface::temp_path("refused.jpg");
+  const std::string path = image_checks::temp_path("refused.jpg");
   jpeg_files::write(path, jpeg_files::pattern(w, h, jpeg_files::Kind::Colour));
   vgGetError();
   const int images = vc_test::live_images();
@@ -53,23 +53,23 @@ TEST_F(PixelBuffer, RefusedBufferGivesNoImageAndReleasesDecoderAndFile) {
 }
 
 TEST_F(PixelBuffer, ImageDrawsNothingWhenTheBufferIsRefused) {
-  const std::string path = test_surface::temp_path("refused_for_image.jpg");
+  const std::string path = image_checks::temp_path("refused_for_image.jpg");
   jpeg_files::write(path, jpeg_files::pattern(64, 64, jpeg_files::Kind::Colour));
-  test_surface::fill(test_surface::kUntouched);
-  const std::vector<std::uint8_t> before = test_surface::pixels();
+  image_checks::fill(image_checks::kUntouched);
+  const std::vector<std::uint8_t> before = image_checks::pixels();
   vgGetError();
 
   refuse_from = std::size_t{64} * 64 * 4;
   Image(0, 0, 720, 576, path.c_str());
   refuse_from = SIZE_MAX;
 
-  EXPECT_TRUE(test_surface::same_pixels(test_surface::pixels(), before, test_surface::kWidth));
+  EXPECT_TRUE(image_checks::same_pixels(image_checks::pixels(), before, image_checks::kWidth));
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }
 
 // After a refusal the next decode works as usual: nothing of the failed call lingers.
 TEST_F(PixelBuffer, DecodingWorksAgainAfterARefusal) {
-  const std::string path = test_surface::temp_path("after_refusal.jpg");
+  const std::string path = image_checks::temp_path("after_refusal.jpg");
   jpeg_files::write(path, jpeg_files::pattern(32, 16, jpeg_files::Kind::Colour));
   refuse_from = std::size_t{32} * 16 * 4;
   EXPECT_EQ(createImageFromJpeg(path.c_str()), VG_INVALID_HANDLE);
@@ -78,7 +78,7 @@ TEST_F(PixelBuffer, DecodingWorksAgainAfterARefusal) {
   VGImage image = createImageFromJpeg(path.c_str());
 
   ASSERT_NE(image, VG_INVALID_HANDLE);
-  EXPECT_TRUE(test_surface::same_pixels(test_surface::image_rgba(image, 32, 16),
+  EXPECT_TRUE(image_checks::same_pixels(image_checks::image_rgba(image, 32, 16),
                                         jpeg_files::as_rgba_bottom_up(jpeg_files::decode(path)), 32));
   vgDestroyImage(image);
 }

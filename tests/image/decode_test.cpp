@@ -11,17 +11,17 @@
 #include <vc_test/vg.h>
 
 #include "jpeg_files.h"
-#include "common/settings.h"
+#include "vc_test/display.h"
 #include "shapes.h"
-#include "test_surface.h"
+#include "image_checks.h"
 
 namespace {
 
 using jpeg_files::Kind;
-using test_surface::image_rgba;
-using test_surface::near_pixels;
-using test_surface::same_pixels;
-using test_surface::temp_path;
+using image_checks::image_rgba;
+using image_checks::near_pixels;
+using image_checks::same_pixels;
+using image_checks::temp_path;
 
 // Parameterised cases are named by their `name` field.
 constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
@@ -233,12 +233,12 @@ TEST_F(OversizedPicture, WiderThanTheImageLimitGivesNoImageAndAPendingError) {
 
 TEST_F(OversizedPicture, ImageDrawsNothingAndLeavesTheErrorPending) {
   const std::string path = wider_than_the_limit();
-  test_surface::fill(test_surface::kUntouched);
-  const std::vector<std::uint8_t> before = test_surface::pixels();
+  image_checks::fill(image_checks::kUntouched);
+  const std::vector<std::uint8_t> before = image_checks::pixels();
 
   Image(0, 0, 720, 576, path.c_str());
 
-  EXPECT_TRUE(same_pixels(test_surface::pixels(), before, test_surface::kWidth));
+  EXPECT_TRUE(same_pixels(image_checks::pixels(), before, image_checks::kWidth));
   EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
 }
 
@@ -246,7 +246,7 @@ TEST_F(OversizedPicture, OverTheImageMemoryBudgetGivesNoImageAndOutOfMemory) {
   const std::string path = temp_path("over_budget.jpg");
   jpeg_files::write(path, jpeg_files::pattern(256, 128, Kind::Colour));  // 128 KiB of pixels
   setenv("VC_IMAGE_MEMORY", "65536", 1);
-  platform::reload_settings();
+  vc_test::reload_settings();
 
   VGImage image = createImageFromJpeg(path.c_str());
 
@@ -254,7 +254,7 @@ TEST_F(OversizedPicture, OverTheImageMemoryBudgetGivesNoImageAndOutOfMemory) {
   EXPECT_EQ(vgGetError(), VG_OUT_OF_MEMORY_ERROR);
   if (image != VG_INVALID_HANDLE) vgDestroyImage(image);
   unsetenv("VC_IMAGE_MEMORY");
-  platform::reload_settings();
+  vc_test::reload_settings();
 }
 
 // What libjpeg cannot decode ends the process with its message on standard

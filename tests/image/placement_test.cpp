@@ -14,17 +14,17 @@
 
 #include "jpeg_files.h"
 #include "shapes.h"
-#include "test_surface.h"
+#include "image_checks.h"
 
 namespace {
 
 using jpeg_files::Kind;
-using test_surface::kHeight;
-using test_surface::kUntouched;
-using test_surface::kWidth;
-using test_surface::near_pixels;
-using test_surface::same_pixels;
-using test_surface::temp_path;
+using image_checks::kHeight;
+using image_checks::kUntouched;
+using image_checks::kWidth;
+using image_checks::near_pixels;
+using image_checks::same_pixels;
+using image_checks::temp_path;
 
 // Parameterised cases are named by their `name` field.
 constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> untouched() { return placed({}, 0, 0, 0, 0, 0, 0); }
 class Placement : public ::testing::Test {
  protected:
   void SetUp() override {
-    test_surface::fill(kUntouched);
+    image_checks::fill(kUntouched);
     vgGetError();
     images_before_ = vc_test::live_images();
   }
@@ -88,10 +88,10 @@ TEST_P(ImagePlacement, CopiesTheBottomLeftBlockUnscaledToTheTruncatedPosition) {
 
   Image(c.x, c.y, c.w, c.h, path.c_str());
 
-  EXPECT_TRUE(same_pixels(test_surface::pixels(),
+  EXPECT_TRUE(same_pixels(image_checks::pixels(),
                           placed(decoded, c.picture_w, c.picture_h, c.landed_x, c.landed_y, c.w, c.h), kWidth));
   // Upright and unmirrored: the shown pixels sit near the source samples.
-  EXPECT_TRUE(near_pixels(test_surface::pixels(),
+  EXPECT_TRUE(near_pixels(image_checks::pixels(),
                           placed(jpeg_files::as_rgba_bottom_up(source), c.picture_w, c.picture_h, c.landed_x,
                                  c.landed_y, c.w, c.h),
                           kWidth, kCodingTolerance));
@@ -135,7 +135,7 @@ TEST_P(ImageWithEmptyRectangle, CopiesNothingAndLeavesNoError) {
 
   Image(0, 0, GetParam().w, GetParam().h, path.c_str());
 
-  EXPECT_TRUE(same_pixels(test_surface::pixels(), untouched(), kWidth));
+  EXPECT_TRUE(same_pixels(image_checks::pixels(), untouched(), kWidth));
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Placement, ImageOfAMissingFileDrawsNothingAndPrintsOneLine) {
   const std::string out = ::testing::internal::GetCapturedStdout();
 
   EXPECT_EQ(out, "Failed opening '" + path + "' for reading!\n");
-  EXPECT_TRUE(same_pixels(test_surface::pixels(), untouched(), kWidth));
+  EXPECT_TRUE(same_pixels(image_checks::pixels(), untouched(), kWidth));
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }
 
@@ -192,7 +192,7 @@ TEST_P(Makeimage, CopiesTheCallersBytesExactly) {
 
   makeimage(c.x, c.y, w, h, data.data());
 
-  EXPECT_TRUE(same_pixels(test_surface::pixels(), placed(data, w, h, c.landed_x, c.landed_y, w, h), kWidth));
+  EXPECT_TRUE(same_pixels(image_checks::pixels(), placed(data, w, h, c.landed_x, c.landed_y, w, h), kWidth));
   EXPECT_EQ(data, original);
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
 }

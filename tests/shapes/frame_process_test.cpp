@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
 constexpr std::size_t kFrameBytes = 720u * 576u * 4u;
 
-std::vector<std::string> display_env(std::vector<std::string> extra = {}) {
-  extra.insert(extra.begin(), {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0"});
+test_support::EnvChanges display_env(test_support::EnvChanges extra = {}) {
+  extra.insert({{"VC_DISPLAY", "headless"}, {"VC_REFRESH_HZ", "0"}});
   return extra;
 }
 
-test_support::RunResult run_scene(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+test_support::ChildResult run_scene(const std::vector<std::string>& args, const test_support::EnvChanges& env) {
   std::vector<std::string> argv = {SCENE_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   return test_support::run_program(argv, env);
@@ -43,7 +44,7 @@ std::string repeat(const std::string& bytes, std::size_t times) {
 }
 
 TEST(FrameProcessTest, OnALargerScreenStartClearsOnlyTheCanvasAndTheCaptureHasTheScreensSize) {
-  const auto run = run_scene({"large-screen"}, display_env({"VC_DISPLAY_SIZE=1920x1080"}));
+  const auto run = run_scene({"large-screen"}, display_env({{"VC_DISPLAY_SIZE", "1920x1080"}}));
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(run.out.size(), 1920u * 1080u * 4u);
   // Background covered all of the screen in frame 1; Start(720, 576) whitened the canvas only.
@@ -96,7 +97,7 @@ TEST(FrameProcessTest, APendingOpenVGErrorStopsTheFrameEndBeforeItIsPresented) {
     SCOPED_TRACE(std::string(c.source) + " then " + c.end);
     test_support::TempDir dir;
     const std::string record = dir.file("frames.raw");
-    const auto run = run_scene({"error", c.source, c.end}, display_env({"VC_RECORD=" + record}));
+    const auto run = run_scene({"error", c.source, c.end}, display_env({{"VC_RECORD", record}}));
     EXPECT_EQ(run.status, 1);
     expect_fatal_line(run.err, c.end, "vgGetError() == VG_NO_ERROR");
     EXPECT_EQ(run.out, "") << "no capture is written once the check has failed";
@@ -111,7 +112,7 @@ TEST(FrameProcessTest, APendingOpenVGErrorStopsTheFrameEndBeforeItIsPresented) {
 TEST(FrameProcessTest, AFailedSwapStopsTheFrameEndAfterTheCapture) {
   for (const char* end : {"End", "SaveEnd"}) {
     SCOPED_TRACE(end);
-    const auto run = run_scene({"frame", end}, display_env({"VC_FAIL=eglSwapBuffers"}));
+    const auto run = run_scene({"frame", end}, display_env({{"VC_FAIL", "eglSwapBuffers"}}));
     EXPECT_EQ(run.status, 1);
     expect_fatal_line(run.err, end, "eglGetError() == 0x3000");
     if (std::string(end) == "SaveEnd") {
@@ -129,7 +130,7 @@ TEST(FrameProcessTest, FramesThatEndWellLetTheProgramGoOn) {
     SCOPED_TRACE(end);
     test_support::TempDir dir;
     const std::string record = dir.file("frames.raw");
-    const auto run = run_scene({"frame", end}, display_env({"VC_RECORD=" + record}));
+    const auto run = run_scene({"frame", end}, display_env({{"VC_RECORD", record}}));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "returned\n");
     const std::string frames = test_support::read_file(record);

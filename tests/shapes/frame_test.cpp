@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "temp_dir.h"
 #include "screen.h"
 #include "shapes.h"
 #include "vc_test/display.h"

@@ -9,19 +9,6 @@
 
 namespace shapes_test {
 
-void ensure_display() {
-  static const bool up = [] {
-    // CTest sets these; a test program started by hand gets the same display.
-    setenv("VC_DISPLAY", "headless", 0);
-    setenv("VC_REFRESH_HZ", "0", 0);
-    int width = 0, height = 0;
-    init(&width, &height);
-    vgSeti(VG_MATRIX_MODE, VG_MATRIX_PATH_USER_TO_SURFACE);
-    return width == kWidth && height == kHeight;
-  }();
-  ASSERT_TRUE(up) << "the display did not come up at " << kWidth << "x" << kHeight;
-}
-
 void PrintTo(const Rgba& c, std::ostream* os) {
   *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }

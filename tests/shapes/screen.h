@@ -1,6 +1,6 @@
 // Shared by the drawing-library tests: the headless display brought up once per
-// test program, the screen read back and compared pixel by pixel, and readers
-// of the platform's call log.
+// test program (headless_display.h), the screen read back and compared pixel by
+// pixel, and readers of the platform's call log.
 #pragma once
 
 #include <VG/openvg.h>
@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "call_log_lines.h"
+#include "headless_display.h"
 
 namespace shapes_test {
 
-constexpr int kWidth = 720;   // the display size the tests run on
-constexpr int kHeight = 576;
-
-// Brings the display up on first use (init) and selects the path matrix, as the
-// application does; later calls do nothing.
-void ensure_display();
+constexpr int kWidth = test_support::kDisplayWidth;
+constexpr int kHeight = test_support::kDisplayHeight;
+using test_support::ensure_display;
 
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;

@@ -6,7 +6,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "temp_dir.h"
 #include "shapes.h"
 
 namespace {
@@ -280,32 +279,37 @@ TEST_F(TerminalTest, BeforeAnySuccessfulSavetermRawtermAndRestoretermChangeNothi
 // controlling terminal: the interrupt key still raises SIGINT in raw mode.
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// The child's reason for failing, on its standard error, and its exit.
+[[noreturn]] void fail_in_child(const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  std::_Exit(1);
+}
+
 TEST(TerminalSignalTest, TheInterruptKeyStillRaisesSigintInRawMode) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) < 0 || dup2(slave, STDIN_FILENO) < 0) _exit(3);
-    struct sigaction on_interrupt {};
-    on_interrupt.sa_handler = [](int) { g_interrupted = 1; };
-    sigaction(SIGINT, &on_interrupt, nullptr);
-    saveterm();
-    rawterm();
-    termios t{};
-    tcgetattr(STDIN_FILENO, &t);
-    if ((t.c_lflag & ISIG) == 0 || (t.c_lflag & ICANON) != 0) _exit(4);
-    const char interrupt = static_cast<char>(t.c_cc[VINTR]);
-    if (write(master, &interrupt, 1) != 1) _exit(5);
-    for (int i = 0; i < 2000 && !g_interrupted; ++i) usleep(1000);
-    _exit(g_interrupted ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EXIT(
+      {
+        if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) < 0 || dup2(slave, STDIN_FILENO) < 0)
+          fail_in_child("no controlling terminal");
+        struct sigaction on_interrupt {};
+        on_interrupt.sa_handler = [](int) { g_interrupted = 1; };
+        sigaction(SIGINT, &on_interrupt, nullptr);
+        saveterm();
+        rawterm();
+        termios t{};
+        tcgetattr(STDIN_FILENO, &t);
+        if ((t.c_lflag & ISIG) == 0 || (t.c_lflag & ICANON) != 0) fail_in_child("raw mode lost ISIG");
+        const char interrupt = static_cast<char>(t.c_cc[VINTR]);
+        if (write(master, &interrupt, 1) != 1) fail_in_child("cannot type the interrupt key");
+        for (int i = 0; i < 2000 && !g_interrupted; ++i) usleep(1000);
+        if (!g_interrupted) fail_in_child("no SIGINT arrived");
+        std::fprintf(stderr, "interrupted\n");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "interrupted");
   close(master);
   close(slave);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no SIGINT arrived; 3: no controlling terminal; 4: raw mode lost ISIG";
 }
 
 }  // namespace

@@ -1,46 +1,26 @@
+// The typeface and text tests' shared context, with the typefaces loaded.
 #include "text_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "headless_context.h"
 #include "shapes.h"
 #include "typeface.h"
 
 namespace text_test {
 namespace {
 
-// One context for the whole program, made current before the first test, with
-// the three typefaces loaded as bring-up loads them.
-class VgEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    surface().width = kSurfaceWidth;
-    surface().height = kSurfaceHeight;
-    surface().pixels.assign(static_cast<std::size_t>(kSurfaceWidth) * kSurfaceHeight * 4, 0);
-    context_ = platform::vg::create_context();
-    ASSERT_NE(context_, nullptr);
-    platform::vg::make_current(context_, &surface());
-    loadtypefaces();
-    ASSERT_EQ(vgGetError(), VG_NO_ERROR);
-  }
-  void TearDown() override {
-    unloadtypefaces();
-    platform::vg::make_current(nullptr, nullptr);
-    platform::vg::destroy_context(context_);
-  }
-
- private:
-  platform::vg::Context* context_ = nullptr;
-};
-
-testing::Environment* const environment = testing::AddGlobalTestEnvironment(new VgEnvironment);
+// Loaded as bring-up loads them, once the context is current.
+[[maybe_unused]] const bool shared = test_support::share_headless_context(
+    kSurfaceWidth, kSurfaceHeight,
+    [] {
+      loadtypefaces();
+      ASSERT_EQ(vgGetError(), VG_NO_ERROR);
+    },
+    [] { unloadtypefaces(); });
 
 }  // namespace
 
-platform::Surface& surface() {
-  static platform::Surface the_surface;
-  return the_surface;
-}
+vc_test::Canvas& surface() { return test_support::shared_headless_context().canvas(); }
 
 }  // namespace text_test

@@ -1,6 +1,6 @@
-// Shared by the typeface and text tests: a current OpenVG context drawing into
-// a small surface, the built-in typefaces loaded into it, and readers of the
-// platform's call log.
+// Shared by the typeface and text tests: the shared headless context (one
+// 200x120 context for the whole test program, see headless_context.h) with the
+// built-in typefaces loaded into it, and readers of the platform's call log.
 #pragma once
 
 #include <VG/openvg.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "call_log_lines.h"
-#include "common/surface.h"
+#include "vc_test/context.h"
 
 namespace text_test {
 
@@ -17,7 +17,7 @@ constexpr int kSurfaceWidth = 200;
 constexpr int kSurfaceHeight = 120;
 
 // The surface the context draws into (valid for the whole test program).
-platform::Surface& surface();
+vc_test::Canvas& surface();
 
 // Parsing of logged lines; result_of gives the returned handle, 0 if none.
 using test_support::arguments_of;

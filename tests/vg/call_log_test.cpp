@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vc_test/call_log.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

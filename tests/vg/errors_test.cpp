@@ -1,5 +1,5 @@
 // The error state: the oldest unread error is kept until vgGetError.
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -25,11 +25,11 @@ TEST_F(ErrorsTest, ASuccessfulCallDoesNotClearAPendingError) {
 
 TEST_F(ErrorsTest, ErrorsBelongToTheirContext) {
   vgDrawPath(12345, VG_FILL_PATH);
-  platform::vg::Context* other = platform::vg::create_context();
-  platform::vg::make_current(other, &surface_);
+  auto other = std::make_unique<vc_test::VgContext>();
+  other->make_current(&canvas());
   EXPECT_NO_VG_ERROR();
-  platform::vg::make_current(context_, &surface_);
-  platform::vg::destroy_context(other);
+  context().make_current(&canvas());
+  other.reset();
   EXPECT_VG_ERROR(VG_BAD_HANDLE_ERROR);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -122,16 +122,16 @@ TEST_F(FillTest, DrawingIsClippedToTheSurface) {
   EXPECT_EQ(black(), 50);
   draw(rectangle(kWidth - 2, kHeight - 3, 100, 100));
   EXPECT_EQ(black(), 56);
-  const std::vector<std::uint8_t> before = surface_.pixels;
+  const std::vector<std::uint8_t> before = pixels();
   draw(rectangle(kWidth, 0, 10, 10));    // touches the right edge only
   draw(rectangle(-100, -100, 50, 50));   // wholly outside
   vgTranslate(1e6f, 0);
   draw(rectangle(0, 0, 10, 10));
-  EXPECT_EQ(surface_.pixels, before);
+  EXPECT_EQ(pixels(), before);
 }
 
 TEST_F(FillTest, DegenerateGeometryDrawsNothingAndNeverFails) {
-  const std::vector<std::uint8_t> before = surface_.pixels;
+  const std::vector<std::uint8_t> before = pixels();
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   draw(rectangle(5, 5, 0, 10));
   draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS}, {1, 1, 20, 20, 40, 40}));  // collinear
@@ -142,7 +142,7 @@ TEST_F(FillTest, DegenerateGeometryDrawsNothingAndNeverFails) {
   draw(rectangle(0, 0, inf, 5));
   vgScale(0, 0);
   draw(rectangle(0, 0, 10, 10));
-  EXPECT_EQ(surface_.pixels, before);
+  EXPECT_EQ(pixels(), before);
   vgLoadIdentity();
   draw(rectangle(-1e30f, -1e30f, 2e30f, 2e30f));  // huge but covering: fills
   EXPECT_EQ(black(), kWidth * kHeight);
@@ -228,11 +228,11 @@ TEST_F(FillTest, TheRectangleShortcutGivesTheRasterisersPixels) {
     set_colour(0.2f, 0.6f, 0.9f, alpha);
     vgTranslate(2, 1);
     draw(rectangle(x, y, w, h));
-    const std::vector<std::uint8_t> direct = surface_.pixels;
+    const std::vector<std::uint8_t> direct = pixels();
     fill_surface({255, 255, 255, 255});
     draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
               {x, y, x + w / 2, y, x + w, y, x + w, y + h, x, y + h}));
-    EXPECT_EQ(surface_.pixels, direct) << "alpha " << alpha;
+    EXPECT_EQ(pixels(), direct) << "alpha " << alpha;
     vgLoadIdentity();
   }
 }
@@ -262,10 +262,10 @@ TEST_F(FillTest, ChangingAPathOrTheStateChangesWhatIsDrawn) {
   VGPath p = rectangle(0, 0, 3.5f, 3.5f);  // not on pixel boundaries: rasterised
   vgTranslate(10.25f, 10.25f);
   vgDrawPath(p, VG_FILL_PATH);
-  const std::vector<std::uint8_t> once = surface_.pixels;
+  const std::vector<std::uint8_t> once = pixels();
   fill_surface({255, 255, 255, 255});
   vgDrawPath(p, VG_FILL_PATH);  // the second fill may reuse coverage
-  EXPECT_EQ(surface_.pixels, once);
+  EXPECT_EQ(pixels(), once);
   const double one = black_area();
   // More geometry: the new outline, not the remembered one.
   const VGubyte more[5] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH};
@@ -316,19 +316,16 @@ TEST_F(FillTest, ReplayedCoverageIsClippedWhereItIsWritten) {
 }
 
 TEST_F(FillTest, DrawingFollowsTheSurfaceTheContextIsCurrentOn) {
-  platform::Surface larger;
-  larger.width = 3 * kWidth;
-  larger.height = 2 * kHeight;
-  larger.pixels.assign(static_cast<std::size_t>(larger.width) * larger.height * 4, 255);
+  vc_test::Canvas larger(3 * kWidth, 2 * kHeight, 255);
   const auto black_on_larger = [&] {
     int n = 0;
-    for (std::size_t i = 0; i < larger.pixels.size(); i += 4) n += larger.pixels[i] == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < larger.pixels().size(); i += 4) n += larger.pixels()[i] == 0 ? 1 : 0;
     return n;
   };
-  platform::vg::make_current(context_, &larger);
+  context().make_current(&larger);
   draw(rectangle(2 * kWidth + 5, kHeight + 5, 2, 3));  // only on the larger surface
   EXPECT_EQ(black_on_larger(), 6);
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   draw(rectangle(2 * kWidth + 5, kHeight + 5, 2, 3));
   draw(rectangle(kWidth - 2, kHeight - 2, 5, 5));
   EXPECT_EQ(black(), 4);
@@ -336,11 +333,11 @@ TEST_F(FillTest, DrawingFollowsTheSurfaceTheContextIsCurrentOn) {
 }
 
 TEST_F(FillTest, NoSurfaceMeansNothingToDraw) {
-  platform::vg::make_current(context_, nullptr);
+  context().make_current(nullptr);
   draw(rectangle(0, 0, 10, 10));
   vgClear(0, 0, 10, 10);
   EXPECT_NO_VG_ERROR();
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   EXPECT_EQ(white(), kWidth * kHeight);
 }
 

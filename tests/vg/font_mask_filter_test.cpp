@@ -1,7 +1,7 @@
 // Fonts and glyphs, mask layers, image filters.
 #include <cstdint>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

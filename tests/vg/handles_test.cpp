@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vc_test/vg.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -224,7 +224,7 @@ class HandlesTest : public VgTest {
     bool operator==(const State&) const = default;
   };
   State state() {
-    State s{surface_.pixels,
+    State s{pixels(),
             vgGetParameteri(objects_.path, VG_PATH_NUM_SEGMENTS),
             static_cast<VGint>(vgGetPathCapabilities(objects_.path)),
             vgGetParameteri(objects_.font, VG_FONT_NUM_GLYPHS),
@@ -282,12 +282,12 @@ TEST_F(HandlesTest, HandlesAreNotReused) {
 }
 
 TEST_F(HandlesTest, HandlesOfAnotherContextAreBad) {
-  platform::vg::Context* other = platform::vg::create_context();
-  platform::vg::make_current(other, &surface_);
+  auto other = std::make_unique<vc_test::VgContext>();
+  other->make_current(&canvas());
   vgDrawPath(objects_.path, VG_FILL_PATH);
   EXPECT_VG_ERROR(VG_BAD_HANDLE_ERROR);
-  platform::vg::make_current(context_, &surface_);
-  platform::vg::destroy_context(other);
+  context().make_current(&canvas());
+  other.reset();
 }
 
 TEST_F(HandlesTest, LiveCountsFollowCreationAndDestruction) {
@@ -366,8 +366,8 @@ TEST_F(HandlesTest, APatternImageOutlivesItsHandle) {
 }
 
 TEST_F(HandlesTest, DestroyingAContextReleasesEverything) {
-  platform::vg::Context* other = platform::vg::create_context();
-  platform::vg::make_current(other, &surface_);
+  auto other = std::make_unique<vc_test::VgContext>();
+  other->make_current(&canvas());
   const VGfloat colour[4] = {1, 0, 0, 1};
   for (int i = 0; i < 5; ++i) {
     vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0, VG_PATH_CAPABILITY_ALL);
@@ -377,10 +377,10 @@ TEST_F(HandlesTest, DestroyingAContextReleasesEverything) {
     vgCreateImage(VG_sRGBA_8888, 16, 16, VG_IMAGE_QUALITY_BETTER);
   }
   const unsigned long long memory = vc_test::image_memory_in_use();
-  platform::vg::destroy_context(other);  // also makes no context current
+  other.reset();  // also makes no context current
   EXPECT_EQ(vc_test::live_paths(), 0);
   EXPECT_EQ(vc_test::image_memory_in_use(), memory - 5 * 16 * 16 * 4);
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   EXPECT_NO_VG_ERROR();
 }
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/settings.h"
+#include "vc_test/display.h"
 #include "vc_test/vg.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -22,7 +22,7 @@ class ImageTest : public VgTest {
   }
   // A surface of distinct, partly transparent pixels.
   void pattern_surface() {
-    for (std::size_t i = 0; i < surface_.pixels.size(); ++i) surface_.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+    for (std::size_t i = 0; i < pixels().size(); ++i) pixels()[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(ImageTest, TheMemoryBudgetIsEnforcedAndGivenBack) {
   const unsigned long long base = vc_test::image_memory_in_use();
   const std::string budget = std::to_string(base + 3 * 100 * 100 * 4);
   setenv("VC_IMAGE_MEMORY", budget.c_str(), 1);
-  platform::reload_settings();
+  vc_test::reload_settings();
   VGImage images[3];
   for (VGImage& i : images) i = create(VG_sRGBA_8888, 100, 100);
   EXPECT_NO_VG_ERROR();
@@ -110,7 +110,7 @@ TEST_F(ImageTest, TheMemoryBudgetIsEnforcedAndGivenBack) {
   vgDestroyImage(child);
   EXPECT_EQ(vc_test::image_memory_in_use(), base);
   unsetenv("VC_IMAGE_MEMORY");
-  platform::reload_settings();
+  vc_test::reload_settings();
   EXPECT_NO_VG_ERROR();
 }
 
@@ -195,13 +195,13 @@ TEST_F(ImageTest, SurfaceToImageAndBackIsLosslessInEveryFormat) {
   const VGImageFormat formats[] = {VG_sRGBX_8888, VG_sRGBA_8888, VG_sRGBA_8888_PRE, VG_lRGBX_8888, VG_lRGBA_8888,
                                    VG_sABGR_8888, VG_sL_8, VG_A_1};
   pattern_surface();
-  const std::vector<std::uint8_t> original = surface_.pixels;
+  const std::vector<std::uint8_t> original = pixels();
   for (VGImageFormat f : formats) {
     VGImage image = create(f, kWidth, kHeight);
     vgGetPixels(image, 0, 0, 0, 0, kWidth, kHeight);
     fill_surface({1, 2, 3, 4});
     vgSetPixels(0, 0, image, 0, 0, kWidth, kHeight);
-    EXPECT_EQ(surface_.pixels, original) << "format " << f;
+    EXPECT_EQ(pixels(), original) << "format " << f;
     vgDestroyImage(image);
   }
   EXPECT_NO_VG_ERROR();
@@ -332,10 +332,10 @@ TEST_F(ImageTest, CopyImageHandlesOverlap) {
 
 TEST_F(ImageTest, CopyPixelsHandlesOverlap) {
   pattern_surface();
-  const std::vector<std::uint8_t> before = surface_.pixels;
+  const std::vector<std::uint8_t> before = pixels();
   vgCopyPixels(0, 1, 0, 0, kWidth, kHeight);
   for (int y = 1; y < kHeight; ++y)
-    ASSERT_EQ(0, std::memcmp(surface_.row(y), before.data() + (y - 1) * kWidth * 4, kWidth * 4)) << y;
+    ASSERT_EQ(0, std::memcmp(canvas().row(y), before.data() + (y - 1) * kWidth * 4, kWidth * 4)) << y;
   EXPECT_NO_VG_ERROR();
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

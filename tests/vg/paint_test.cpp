@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "vc_test/vg.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

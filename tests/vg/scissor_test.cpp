@@ -2,7 +2,7 @@
 // coordinates, clips drawing, clearing and pixel writes (not reads).
 #include <cstdint>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

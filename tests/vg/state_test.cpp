@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -250,7 +250,7 @@ TEST_F(StateTest, LimitsAreReadOnlyAndReal) {
 }
 
 TEST_F(StateTest, WithoutAContextNothingHappensAndZeroIsReturned) {
-  platform::vg::make_current(nullptr, nullptr);
+  vc_test::release_current();
   vgSeti(VG_FILL_RULE, VG_NON_ZERO);
   EXPECT_EQ(vgGeti(VG_FILL_RULE), 0);
   EXPECT_EQ(vgGetf(VG_STROKE_LINE_WIDTH), 0.0f);
@@ -261,7 +261,7 @@ TEST_F(StateTest, WithoutAContextNothingHappensAndZeroIsReturned) {
   EXPECT_EQ(vgCreatePaint(), VG_INVALID_HANDLE);
   EXPECT_EQ(vgCreateImage(VG_sRGBA_8888, 4, 4, VG_IMAGE_QUALITY_BETTER), VG_INVALID_HANDLE);
   EXPECT_EQ(vgGetError(), VG_NO_CONTEXT_ERROR);
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   EXPECT_EQ(vgGeti(VG_FILL_RULE), VG_EVEN_ODD);
 }
 
@@ -282,12 +282,12 @@ TEST_F(StateTest, StringsAndHardwareQuery) {
 
 TEST_F(StateTest, EachContextHasItsOwnState) {
   vgSeti(VG_FILL_RULE, VG_NON_ZERO);
-  platform::vg::Context* other = platform::vg::create_context();
-  platform::vg::make_current(other, &surface_);
+  auto other = std::make_unique<vc_test::VgContext>();
+  other->make_current(&canvas());
   EXPECT_EQ(vgGeti(VG_FILL_RULE), VG_EVEN_ODD);
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   EXPECT_EQ(vgGeti(VG_FILL_RULE), VG_NON_ZERO);
-  platform::vg::destroy_context(other);
+  other.reset();
   EXPECT_NO_VG_ERROR();
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

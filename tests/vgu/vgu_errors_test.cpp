@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/settings.h"
-#include "vgu_fixture.h"
+#include "vc_test/display.h"
+#include "vgu_paths.h"
 
 namespace vgu_test {
 namespace {
@@ -138,11 +138,11 @@ class VguAppendFailureTest : public VguTest {
   void SetUp() override {
     VguTest::SetUp();
     setenv("VC_FAIL", "vgAppendPathData", 1);
-    platform::reload_settings();
+    vc_test::reload_settings();
   }
   void TearDown() override {
     unsetenv("VC_FAIL");
-    platform::reload_settings();
+    vc_test::reload_settings();
     VguTest::TearDown();
   }
 };
@@ -168,9 +168,9 @@ TEST_F(VguAppendFailureTest, AFailedAppendIsOutOfMemoryAndLeavesThePathAlone) {
 
 TEST_F(VguTest, WithoutAContextEveryHandleIsBad) {
   const VGPath path = new_path();
-  platform::vg::make_current(nullptr, nullptr);
+  vc_test::release_current();
   EXPECT_EQ(vguRect(path, 0, 0, 1, 1), VGU_BAD_HANDLE_ERROR);
-  platform::vg::make_current(context_, &surface_);
+  context().make_current(&canvas());
   EXPECT_EQ(segments(path), 0);
   vgDestroyPath(path);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vc_test/call_log.h"
-#include "vgu_fixture.h"
+#include "vgu_paths.h"
 
 // Defined in vgu_c_header.c, compiled as C.
 extern "C" VGUErrorCode vgu_c_header_rect(VGPath path);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vgu_fixture.h"
+#include "vgu_paths.h"
 
 namespace vgu_test {
 namespace {

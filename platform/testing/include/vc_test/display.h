@@ -6,6 +6,7 @@
 #include <EGL/egl.h>
 #include <GLES/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace vc_test {
@@ -46,6 +47,17 @@ struct NativeWindowRecord {
   EGL_DISPMANX_WINDOW_T window{};
 };
 NativeWindowRecord last_native_window();
+
+// The colour buffer of a live window surface: width x height pixels, RGBA
+// bytes, bottom row first (as vc_test::Canvas holds them). For any other
+// handle, pixels is nullptr and the sizes are 0.
+struct WindowPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t>* pixels = nullptr;
+  std::uint8_t* row(int y) const { return pixels->data() + static_cast<std::size_t>(y) * width * 4; }
+};
+WindowPixels window_pixels(EGLSurface surface);
 
 // Objects alive now. A destroyed context or surface stays alive while it is current.
 int live_elements();

@@ -1,21 +1,28 @@
+// Starting a program as a child process and collecting what it printed.
 #include "child_process.h"
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+
 extern char** environ;
 
-namespace display_test {
+#ifndef VORBEK_TEST_EMULATOR
+#define VORBEK_TEST_EMULATOR ""
+#endif
+
+namespace test_support {
 namespace {
 
-std::vector<std::string> child_environment(const std::map<std::string, std::optional<std::string>>& changes) {
+std::vector<std::string> child_environment(const EnvChanges& changes) {
   std::vector<std::string> out;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -40,35 +47,68 @@ int remaining_ms(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-}  // namespace
-
-Child::Child(const std::vector<std::string>& argv,
-             const std::map<std::string, std::optional<std::string>>& env, int stdin_fd) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-  // The test process may have SIGINT and SIGTERM blocked (the platform does that
-  // at bring-up); the child starts with them as a fresh program has them.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
+// The test process may have SIGINT and SIGTERM blocked (the platform does that
+// at bring-up); the child starts with them as a fresh program has them.
+void fresh_signals(posix_spawnattr_t* attributes) {
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::vector<std::string> args = argv;
+  posix_spawnattr_setsigmask(attributes, &none);
+  posix_spawnattr_setsigdefault(attributes, &defaults);
+  posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+}  // namespace
+
+std::vector<std::string> emulator() {
+  std::vector<std::string> words;
+  const std::string list = VORBEK_TEST_EMULATOR;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t end = std::min(list.find(';', start), list.size());
+    if (end > start) words.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::vector<std::string> emulated(std::vector<std::string> argv) {
+  std::vector<std::string> command = emulator();
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvChanges& env,
+                           const ChildOptions& options) {
+  if (argv.empty()) return;
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) {
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdin_fd, STDIN_FILENO);
+  else posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  fresh_signals(&attributes);
+
+  std::vector<std::string> args = options.emulate ? emulated(argv) : argv;
   std::vector<std::string> environment = child_environment(env);
   std::vector<char*> arg_pointers = pointers(args), env_pointers = pointers(environment);
-  if (posix_spawnp(&pid_, args[0].c_str(), &actions, &attributes, arg_pointers.data(), env_pointers.data()) != 0)
+  const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, &attributes, arg_pointers.data(), env_pointers.data());
+  if (rc != 0) {
     pid_ = -1;
+    result_.err = "cannot start " + args[0] + ": " + std::strerror(rc);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(out_pipe[1]);
@@ -77,7 +117,7 @@ Child::Child(const std::vector<std::string>& argv,
   err_fd_ = err_pipe[0];
 }
 
-Child::~Child() {
+ChildProcess::~ChildProcess() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -86,10 +126,9 @@ Child::~Child() {
   if (err_fd_ >= 0) close(err_fd_);
 }
 
-bool Child::pump(int timeout_ms) {
+bool ChildProcess::pump(int timeout_ms) {
   pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
-  const int open_count = (out_fd_ >= 0) + (err_fd_ >= 0);
-  if (open_count == 0) return false;
+  if (out_fd_ < 0 && err_fd_ < 0) return false;
   if (poll(fds, 2, timeout_ms) <= 0) return true;
   for (int i = 0; i < 2; ++i) {
     if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -99,7 +138,7 @@ bool Child::pump(int timeout_ms) {
     int& fd = i == 0 ? out_fd_ : err_fd_;
     if (n > 0) {
       sink.append(buffer, static_cast<std::size_t>(n));
-    } else {
+    } else if (n == 0 || errno != EINTR) {
       close(fd);
       fd = -1;
     }
@@ -107,7 +146,7 @@ bool Child::pump(int timeout_ms) {
   return true;
 }
 
-bool Child::wait_for_stderr(const std::string& text, int timeout_ms) {
+bool ChildProcess::wait_for_stderr(const std::string& text, int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (result_.err.find(text) == std::string::npos) {
     if (Clock::now() >= deadline || !pump(remaining_ms(deadline))) return false;
@@ -115,11 +154,11 @@ bool Child::wait_for_stderr(const std::string& text, int timeout_ms) {
   return true;
 }
 
-void Child::send(int signal_number) {
+void ChildProcess::send(int signal_number) {
   if (pid_ > 0) kill(pid_, signal_number);
 }
 
-ChildResult Child::finish(int timeout_ms) {
+ChildResult ChildProcess::finish(int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (Clock::now() < deadline && pump(remaining_ms(deadline))) {
   }
@@ -134,14 +173,25 @@ ChildResult Child::finish(int timeout_ms) {
     usleep(5'000);
   }
   pid_ = -1;
-  if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  if (WIFEXITED(status)) result_.exit_code = result_.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) {
+    result_.signal = WTERMSIG(status);
+    result_.status = 128 + result_.signal;
+  }
   return result_;
+}
+
+ChildResult run_program(const std::vector<std::string>& argv, const EnvChanges& env, const std::string& cwd,
+                        int timeout_ms) {
+  ChildOptions options;
+  options.cwd = cwd;
+  ChildProcess child(argv, env, options);
+  return child.finish(timeout_ms);
 }
 
 bool on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
+  const std::string dirs = path ? path : "";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     const std::size_t end = std::min(dirs.find(':', start), dirs.size());
@@ -152,4 +202,4 @@ bool on_path(const std::string& program) {
   return false;
 }
 
-}  // namespace display_test
+}  // namespace test_support

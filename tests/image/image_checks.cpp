@@ -1,59 +1,37 @@
-#include "test_surface.h"
+// The picture tests' surface, pixel comparisons and scratch folder.
+#include "image_checks.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
-namespace test_surface {
+#include "headless_context.h"
+#include "temp_dir.h"
+
+namespace image_checks {
 namespace {
 
-platform::Surface the_surface;
-platform::vg::Context* binary_context = nullptr;
-std::filesystem::path scratch;
+const test_support::TempDir& scratch();
 
-class Environment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    the_surface.width = kWidth;
-    the_surface.height = kHeight;
-    the_surface.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-    binary_context = platform::vg::create_context();
-    ASSERT_NE(binary_context, nullptr);
-    platform::vg::make_current(binary_context, &the_surface);
+// The scratch folder is made with the context, before any test can refuse memory.
+[[maybe_unused]] const bool shared = test_support::share_headless_context(kWidth, kHeight, [] { scratch(); });
 
-    std::string templ = (std::filesystem::temp_directory_path() / "vorbek-image-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    scratch = templ;
-  }
+test_support::HeadlessContext& context() { return test_support::shared_headless_context(); }
 
-  void TearDown() override {
-    platform::vg::make_current(nullptr, nullptr);
-    platform::vg::destroy_context(binary_context);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  }
-};
-
-[[maybe_unused]] ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new Environment);
+// The scratch folder, made on first use and removed at exit.
+const test_support::TempDir& scratch() {
+  static const test_support::TempDir folder;
+  return folder;
+}
 
 }  // namespace
 
-platform::Surface& surface() { return the_surface; }
+void fill(Pixel value) { context().fill(value); }
 
-void fill(Pixel value) {
-  for (std::size_t i = 0; i < the_surface.pixels.size(); i += 4)
-    for (int c = 0; c < 4; ++c) the_surface.pixels[i + c] = value[c];
-}
+Pixel at(int x, int y) { return context().pixel(x, y); }
 
-Pixel at(int x, int y) {
-  const std::uint8_t* p = the_surface.row(y) + static_cast<std::size_t>(x) * 4;
-  return {p[0], p[1], p[2], p[3]};
-}
-
-const std::vector<std::uint8_t>& pixels() { return the_surface.pixels; }
+const std::vector<std::uint8_t>& pixels() { return context().pixels(); }
 
 std::vector<std::uint8_t> image_rgba(VGImage image, int width, int height) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4, 0);
@@ -89,6 +67,6 @@ std::vector<std::uint8_t> image_rgba(VGImage image, int width, int height) {
   return near_pixels(actual, expected, width, 0);
 }
 
-std::string temp_path(const std::string& name) { return (scratch / name).string(); }
+std::string temp_path(const std::string& name) { return scratch().file(name); }
 
-}  // namespace test_surface
+}  // namespace image_checks

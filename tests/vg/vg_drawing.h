@@ -1,33 +1,23 @@
-// A context current on a small surface of its own, and helpers to draw and
-// read pixels in tests.
+// The OpenVG tests' base: the shared headless context (a fresh 64x48 one per
+// test, see headless_context.h) and helpers to make paths, paint and read the
+// pixels back.
 #pragma once
 
 #include <VG/openvg.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <vector>
+#include <memory>
 
-#include "common/surface.h"
+#include "headless_context.h"
 
 namespace vg_test {
 
-using Pixel = std::array<std::uint8_t, 4>;  // red, green, blue, alpha
+using test_support::Pixel;
 
-class VgTest : public ::testing::Test {
+class VgTest : public test_support::HeadlessContextTest<64, 48> {
  protected:
-  static constexpr int kWidth = 64;
-  static constexpr int kHeight = 48;
-
-  void SetUp() override;
-  void TearDown() override;
-
-  // Fills the whole surface with one colour (bytes), bypassing OpenVG.
-  void fill_surface(Pixel p);
-  Pixel pixel(int x, int y) const;
   // Pixels of the surface for which `test` holds.
   int count(const std::function<bool(Pixel)>& test) const;
   // Sum over the surface of (255 - red) / 255: the covered area of black
@@ -42,9 +32,6 @@ class VgTest : public ::testing::Test {
   void draw(VGPath p, VGbitfield modes = VG_FILL_PATH);
   // White surface, black fill paint: the usual start of a coverage test.
   void white_with_black_fill();
-
-  platform::vg::Context* context_ = nullptr;
-  platform::Surface surface_;
 };
 
 // The error pending now, with the usual failure text.

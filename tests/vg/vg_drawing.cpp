@@ -1,31 +1,9 @@
-#include "vg_fixture.h"
+// Path, paint and pixel helpers of the OpenVG tests.
+#include "vg_drawing.h"
+
+#include <vector>
 
 namespace vg_test {
-
-void VgTest::SetUp() {
-  context_ = platform::vg::create_context();
-  ASSERT_NE(context_, nullptr);
-  surface_.width = kWidth;
-  surface_.height = kHeight;
-  surface_.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-  platform::vg::make_current(context_, &surface_);
-}
-
-void VgTest::TearDown() {
-  EXPECT_NO_VG_ERROR() << "an error was left pending";
-  platform::vg::make_current(nullptr, nullptr);
-  platform::vg::destroy_context(context_);
-}
-
-void VgTest::fill_surface(Pixel p) {
-  for (std::size_t i = 0; i < surface_.pixels.size(); i += 4)
-    for (int k = 0; k < 4; ++k) surface_.pixels[i + k] = p[k];
-}
-
-Pixel VgTest::pixel(int x, int y) const {
-  const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
-  return {surface_.pixels[at], surface_.pixels[at + 1], surface_.pixels[at + 2], surface_.pixels[at + 3]};
-}
 
 int VgTest::count(const std::function<bool(Pixel)>& test) const {
   int n = 0;

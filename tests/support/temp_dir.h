@@ -1,21 +1,9 @@
-// Running a program in a child process and collecting what it printed.
+// Scratch folders and whole-file reads for tests.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace test_support {
-
-struct RunResult {
-  int status = -1;     // exit status, or 128 + signal number
-  std::string out;     // standard output, byte for byte
-  std::string err;     // standard error
-};
-
-// Runs argv[0] with the given arguments in `cwd`, with `env` ("NAME=value")
-// added to this process's environment, standard input from /dev/null.
-RunResult run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                      const std::string& cwd = ".");
 
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempDir {
@@ -32,6 +20,7 @@ class TempDir {
   std::string path_;
 };
 
+// The whole content of a file; empty if it cannot be read.
 std::string read_file(const std::string& path);
 
 }  // namespace test_support

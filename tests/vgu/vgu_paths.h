@@ -1,4 +1,5 @@
-// A current OpenVG context drawing into a small surface, and path helpers.
+// The VGU tests' base: the shared headless context (a fresh 128x128 one per
+// test, see headless_context.h), and path helpers.
 #pragma once
 
 #include <VG/openvg.h>
@@ -7,7 +8,7 @@
 
 #include <cstdint>
 
-#include "common/surface.h"
+#include "headless_context.h"
 
 namespace vgu_test {
 
@@ -15,24 +16,9 @@ struct Bounds {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-class VguTest : public ::testing::Test {
+class VguTest : public test_support::HeadlessContextTest<128, 128> {
  protected:
   static constexpr int kSize = 128;
-
-  void SetUp() override {
-    surface_.width = kSize;
-    surface_.height = kSize;
-    surface_.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-    context_ = platform::vg::create_context();
-    ASSERT_NE(context_, nullptr);
-    platform::vg::make_current(context_, &surface_);
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(vgGetError(), VG_NO_ERROR) << "the test left an OpenVG error pending";
-    platform::vg::make_current(nullptr, nullptr);
-    platform::vg::destroy_context(context_);
-  }
 
   // A path of the library's usual kind unless told otherwise.
   static VGPath new_path(VGPathDatatype datatype = VG_PATH_DATATYPE_F, float scale = 1.0f, float bias = 0.0f,
@@ -51,19 +37,16 @@ class VguTest : public ::testing::Test {
 
   // Coverage of pixel (x, y), row 0 at the bottom: the alpha the default
   // opaque black fill left on the transparent surface, 0..255.
-  int alpha(int x, int y) const { return surface_.pixels[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3]; }
+  int alpha(int x, int y) const { return pixel(x, y)[3]; }
 
   // The covered area in pixels: summed alpha / 255.
   double covered_area() const {
     double sum = 0;
-    for (std::size_t i = 3; i < surface_.pixels.size(); i += 4) sum += surface_.pixels[i];
+    for (std::size_t i = 3; i < pixels().size(); i += 4) sum += pixels()[i];
     return sum / 255.0;
   }
 
-  void clear_surface() { surface_.pixels.assign(surface_.pixels.size(), 0); }
-
-  platform::Surface surface_;
-  platform::vg::Context* context_ = nullptr;
+  void clear_surface() { fill_surface({0, 0, 0, 0}); }
 };
 
 }  // namespace vgu_test

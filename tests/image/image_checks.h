@@ -1,6 +1,6 @@
-// A current OpenVG context drawing into a 720x576 surface whose pixels the
-// picture tests read directly, and a scratch folder for fixture files. Both are
-// made once per test binary by a gtest Environment that registers itself.
+// The picture tests' surface and checks: the shared headless context (one
+// 720x576 context for the whole test program, see headless_context.h) whose
+// pixels they read directly, pixel comparisons, and a scratch folder.
 #pragma once
 
 #include <array>
@@ -11,9 +11,8 @@
 #include <VG/openvg.h>
 #include <gtest/gtest.h>
 
-#include "common/surface.h"
 
-namespace test_surface {
+namespace image_checks {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
@@ -24,7 +23,6 @@ using Pixel = std::array<std::uint8_t, 4>;  // red, green, blue, alpha
 // (its alpha is neither 255 nor a CMYK fixture's), so untouched pixels show.
 constexpr Pixel kUntouched = {3, 141, 59, 26};
 
-platform::Surface& surface();
 void fill(Pixel value);
 Pixel at(int x, int y);  // surface pixel, y upwards from the bottom row
 
@@ -47,4 +45,4 @@ std::vector<std::uint8_t> image_rgba(VGImage image, int width, int height);
 // A path in the binary's scratch folder.
 std::string temp_path(const std::string& name);
 
-}  // namespace test_surface
+}  // namespace image_checks
