@@ -15,8 +15,10 @@
 
 extern char** environ;
 
+// The words of the emulator command as string literals separated by commas;
+// empty when programs run natively.
 #ifndef VORBEK_TEST_EMULATOR
-#define VORBEK_TEST_EMULATOR ""
+#define VORBEK_TEST_EMULATOR
 #endif
 
 namespace test_support {
@@ -62,17 +64,7 @@ void fresh_signals(posix_spawnattr_t* attributes) {
 
 }  // namespace
 
-std::vector<std::string> emulator() {
-  std::vector<std::string> words;
-  const std::string list = VORBEK_TEST_EMULATOR;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    const std::size_t end = std::min(list.find(';', start), list.size());
-    if (end > start) words.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
-}
+std::vector<std::string> emulator() { return {VORBEK_TEST_EMULATOR}; }
 
 std::vector<std::string> emulated(std::vector<std::string> argv) {
   std::vector<std::string> command = emulator();

@@ -7,9 +7,9 @@
 //   ChildResult r = run_program({PROGRAM, "arg"}, {{"VC_FAIL", "eglGetDisplay"}}, dir);
 //
 // Programs of this build run through the build's cross-compiling emulator when
-// there is one (VORBEK_TEST_EMULATOR, a ';'-separated command); a host tool that
-// starts a built program itself (xvfb-run, say) is given emulated(argv) instead,
-// with ChildOptions::emulate false.
+// there is one (CMAKE_CROSSCOMPILING_EMULATOR). A host tool that starts a built
+// program itself (xvfb-run, say) is given emulated(argv) instead, with
+// ChildOptions::emulate false.
 #pragma once
 
 #include <map>
