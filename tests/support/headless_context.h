@@ -1,11 +1,11 @@
 // The one headless OpenVG context the tests draw into: a context of its own
 // made current on pixels in memory, with no EGL and no display.
 //
-//   HeadlessContext         one context and its canvas, current from construction
-//   HeadlessContextTest<W,H> gtest fixture: a fresh W x H context for every test,
-//                           and a test that leaves an OpenVG error pending fails
-//   share_headless_context  one context for the whole test program (a gtest
-//                           Environment), for tests whose setup is costly
+//   HeadlessContext           one context and its canvas, current from construction
+//   HeadlessContextTest<W,H>  gtest fixture: a fresh W x H context for every test,
+//                             and a test that leaves an OpenVG error pending fails
+//   share_headless_context    one context for the whole test program (a gtest
+//                             Environment), for tests whose setup is costly
 #pragma once
 
 #include <VG/openvg.h>
