@@ -127,7 +127,7 @@ TEST(Pacer, ALittleLateFrameGoesAtOnceAndKeepsTheGrid) {
   EXPECT_EQ(pacer.next_deadline(20, 1051), 1060);
 }
 
-TEST(Pacer, AFrameMoreThanAPeriodLateRestartsFromNow) {
+TEST(Pacer, AFrameMoreThanAPeriodLateSkipsTheMissedRefreshes) {
   platform::display::Pacer pacer;
   pacer.next_deadline(20, 1000);                 // 1020
   EXPECT_EQ(pacer.next_deadline(20, 1100), 0);   // due at 1040, 60 late: no catch-up burst
