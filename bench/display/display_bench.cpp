@@ -4,6 +4,11 @@
 //                    beside ZeroFilledSurface: allocating the 720x576 colour buffer alone
 //   SwapPaced50Hz    500 swaps at VC_REFRESH_HZ=50 must take 10 s within 1 %;
 //                    counters: seconds, error_percent
+//   TimerPacing1000Frames  1,000 headless swaps paced by the timer at 50 Hz, each frame's
+//                    time taken as its swap returns; counters: mean_period_ms (aim: within
+//                    0.01 % of 20 ms), p99_deviation_ms (the 99th percentile of how far a
+//                    frame is from its place on the 20 ms grid of the first; aim: <= 1 ms),
+//                    max_deviation_ms
 //   SwapUnpaced      one headless swap without pacing, beside FrameMemcpy: copying the
 //                    frame's 1 658 880 bytes once
 //   SwapRecorded     one unpaced swap that appends the frame to VC_RECORD (/dev/null)
@@ -12,6 +17,7 @@
 #include <bcm_host.h>
 #include <EGL/egl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +91,32 @@ void SwapPaced50Hz(benchmark::State& bench) {
   tear_down(state);
 }
 BENCHMARK(SwapPaced50Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void TimerPacing1000Frames(benchmark::State& bench) {
+  constexpr int kFrames = 1000;
+  constexpr double kPeriodNs = 20e6;
+  use_settings("50", nullptr);
+  const DisplayState state = bring_up();
+  std::vector<double> times(kFrames);
+  for (auto _ : bench) {
+    for (double& time : times) {
+      eglSwapBuffers(state.display, state.surface);
+      time = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    bench.SetIterationTime((times.back() - times.front()) / 1e9);
+  }
+  // Each frame against its place on the grid of the first one.
+  std::vector<double> deviations;
+  for (int i = 0; i < kFrames; ++i) deviations.push_back(std::fabs(times[i] - times[0] - i * kPeriodNs));
+  std::sort(deviations.begin(), deviations.end());
+  const double mean_period = (times.back() - times.front()) / (kFrames - 1);
+  bench.counters["mean_period_ms"] = mean_period / 1e6;
+  bench.counters["mean_error_percent"] = 100.0 * (mean_period - kPeriodNs) / kPeriodNs;
+  bench.counters["p99_deviation_ms"] = deviations[kFrames * 99 / 100 - 1] / 1e6;
+  bench.counters["max_deviation_ms"] = deviations.back() / 1e6;
+  tear_down(state);
+}
+BENCHMARK(TimerPacing1000Frames)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void SwapUnpaced(benchmark::State& bench) {
   use_settings("0", nullptr);
