@@ -103,4 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "cursor shown"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Screen, AFullScreenDemandedButUnavailableStopsTheBringUp) {
+  Env env = {{"VC_DISPLAY", "fullscreen"}, {"VC_DISPLAY_SIZE", "4x2"}, {"VC_REFRESH_HZ", "0"},
+             {"VC_FRAMES", std::nullopt},  {"VC_RECORD", std::nullopt}, {"VC_FAIL", std::nullopt},
+             {"DISPLAY", std::nullopt},    {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}};
+  Child child({DISPLAY_PROBE, "frames"}, env);
+  const ChildResult result = child.finish(kTimeoutMs);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("platform: cannot open a full-screen window"), std::string::npos) << result.err;
+}
+
 }  // namespace
