@@ -7,8 +7,8 @@
 //   TimerPacing1000Frames  1,000 headless swaps paced by the timer at 50 Hz, each frame's
 //                    time taken as its swap returns; counters: mean_period_ms (aim: within
 //                    0.01 % of 20 ms), p99_deviation_ms (the 99th percentile of how far a
-//                    frame is from its place on the 20 ms grid of the first; aim: <= 1 ms),
-//                    max_deviation_ms
+//                    frame is from its place on the pacer's 20 ms grid; aim: <= 1 ms on an
+//                    idle machine), max_deviation_ms
 //   SwapUnpaced      one headless swap without pacing, beside FrameMemcpy: copying the
 //                    frame's 1 658 880 bytes once
 //   SwapRecorded     one unpaced swap that appends the frame to VC_RECORD (/dev/null)
@@ -97,17 +97,23 @@ void TimerPacing1000Frames(benchmark::State& bench) {
   constexpr double kPeriodNs = 20e6;
   use_settings("50", nullptr);
   const DisplayState state = bring_up();
+  const auto now_ns = [] {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
   std::vector<double> times(kFrames);
+  double start = 0;
   for (auto _ : bench) {
+    start = now_ns();
     for (double& time : times) {
       eglSwapBuffers(state.display, state.surface);
-      time = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      time = now_ns();
     }
-    bench.SetIterationTime((times.back() - times.front()) / 1e9);
+    bench.SetIterationTime((times.back() - start) / 1e9);
   }
-  // Each frame against its place on the grid of the first one.
+  // The pacer's grid starts one period after the first swap was asked for; frame
+  // i is due i periods after that.
   std::vector<double> deviations;
-  for (int i = 0; i < kFrames; ++i) deviations.push_back(std::fabs(times[i] - times[0] - i * kPeriodNs));
+  for (int i = 0; i < kFrames; ++i) deviations.push_back(std::fabs(times[i] - start - (i + 1) * kPeriodNs));
   std::sort(deviations.begin(), deviations.end());
   const double mean_period = (times.back() - times.front()) / (kFrames - 1);
   bench.counters["mean_period_ms"] = mean_period / 1e6;
