@@ -8,7 +8,7 @@
 //                    time taken as its swap returns; counters: mean_period_ms (aim: within
 //                    0.01 % of 20 ms), p99_deviation_ms (the 99th percentile of how far a
 //                    frame is from its place on the pacer's 20 ms grid; aim: <= 1 ms on an
-//                    idle machine), max_deviation_ms; beside SleepGrid1000Frames: the same
+//                    idle machine), p50_ and p90_deviation_ms, max_deviation_ms; beside SleepGrid1000Frames: the same
 //                    grid kept by a bare clock_nanosleep, what the machine allows
 //   SwapUnpaced      one headless swap without pacing, beside FrameMemcpy: copying the
 //                    frame's 1 658 880 bytes once
@@ -123,6 +123,8 @@ void measure_grid(benchmark::State& bench, Frame frame) {
   bench.counters["mean_error_percent"] = 100.0 * (mean_period - kPeriodNs) / kPeriodNs;
   bench.counters["p99_deviation_ms"] = deviations[kFrames * 99 / 100 - 1] / 1e6;
   bench.counters["max_deviation_ms"] = deviations.back() / 1e6;
+  bench.counters["p50_deviation_ms"] = deviations[kFrames / 2 - 1] / 1e6;
+  bench.counters["p90_deviation_ms"] = deviations[kFrames * 90 / 100 - 1] / 1e6;
 }
 
 void TimerPacing1000Frames(benchmark::State& bench) {
