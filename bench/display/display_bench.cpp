@@ -8,8 +8,9 @@
 //                    time taken as its swap returns; counters: mean_period_ms (aim: within
 //                    0.01 % of 20 ms), p99_deviation_ms (the 99th percentile of how far a
 //                    frame is from its place on the pacer's 20 ms grid; aim: <= 1 ms on an
-//                    idle machine), p50_ and p90_deviation_ms, max_deviation_ms; beside SleepGrid1000Frames: the same
-//                    grid kept by a bare clock_nanosleep, what the machine allows
+//                    idle machine), p50_ and p90_deviation_ms, max_deviation_ms;
+//                    beside SleepGrid1000Frames: the same grid kept by a bare
+//                    clock_nanosleep, what the machine allows
 //   SwapUnpaced      one headless swap without pacing, beside FrameMemcpy: copying the
 //                    frame's 1 658 880 bytes once
 //   SwapRecorded     one unpaced swap that appends the frame to VC_RECORD (/dev/null)
