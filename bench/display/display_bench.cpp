@@ -4,6 +4,13 @@
 //                    beside ZeroFilledSurface: allocating the 720x576 colour buffer alone
 //   SwapPaced50Hz    500 swaps at VC_REFRESH_HZ=50 must take 10 s within 1 %;
 //                    counters: seconds, error_percent
+//   TimerPacing1000Frames  1,000 headless swaps paced by the timer at 50 Hz, each frame's
+//                    time taken as its swap returns; counters: mean_period_ms (aim: within
+//                    0.01 % of 20 ms), p99_deviation_ms (the 99th percentile of how far a
+//                    frame is from its place on the pacer's 20 ms grid; aim: <= 1 ms on an
+//                    idle machine), p50_ and p90_deviation_ms, max_deviation_ms;
+//                    beside SleepGrid1000Frames: the same grid kept by a bare
+//                    clock_nanosleep, what the machine allows
 //   SwapUnpaced      one headless swap without pacing, beside FrameMemcpy: copying the
 //                    frame's 1 658 880 bytes once
 //   SwapRecorded     one unpaced swap that appends the frame to VC_RECORD (/dev/null)
@@ -12,10 +19,12 @@
 #include <bcm_host.h>
 #include <EGL/egl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "oglinit.h"
@@ -85,6 +94,62 @@ void SwapPaced50Hz(benchmark::State& bench) {
   tear_down(state);
 }
 BENCHMARK(SwapPaced50Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Runs `frame` 1,000 times, each taking its frame to the next 20 ms deadline, and
+// sets the counters of how closely the frames kept to that grid.
+template <typename Frame>
+void measure_grid(benchmark::State& bench, Frame frame) {
+  constexpr int kFrames = 1000;
+  constexpr double kPeriodNs = 20e6;
+  const auto now_ns = [] {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  std::vector<double> times(kFrames);
+  double start = 0;
+  for (auto _ : bench) {
+    start = now_ns();
+    for (double& time : times) {
+      frame();
+      time = now_ns();
+    }
+    bench.SetIterationTime((times.back() - start) / 1e9);
+  }
+  // The grid starts one period after the first frame was asked for; frame i is
+  // due i periods after that.
+  std::vector<double> deviations;
+  for (int i = 0; i < kFrames; ++i) deviations.push_back(std::fabs(times[i] - start - (i + 1) * kPeriodNs));
+  std::sort(deviations.begin(), deviations.end());
+  const double mean_period = (times.back() - times.front()) / (kFrames - 1);
+  bench.counters["mean_period_ms"] = mean_period / 1e6;
+  bench.counters["mean_error_percent"] = 100.0 * (mean_period - kPeriodNs) / kPeriodNs;
+  bench.counters["p99_deviation_ms"] = deviations[kFrames * 99 / 100 - 1] / 1e6;
+  bench.counters["max_deviation_ms"] = deviations.back() / 1e6;
+  bench.counters["p50_deviation_ms"] = deviations[kFrames / 2 - 1] / 1e6;
+  bench.counters["p90_deviation_ms"] = deviations[kFrames * 90 / 100 - 1] / 1e6;
+}
+
+void TimerPacing1000Frames(benchmark::State& bench) {
+  use_settings("50", nullptr);
+  const DisplayState state = bring_up();
+  measure_grid(bench, [&] { eglSwapBuffers(state.display, state.surface); });
+  tear_down(state);
+}
+BENCHMARK(TimerPacing1000Frames)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// What the machine itself allows: a bare absolute sleep to each deadline.
+void SleepGrid1000Frames(benchmark::State& bench) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  measure_grid(bench, [&] {
+    deadline.tv_nsec += 20'000'000;
+    if (deadline.tv_nsec >= 1'000'000'000) {
+      deadline.tv_nsec -= 1'000'000'000;
+      ++deadline.tv_sec;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+  });
+}
+BENCHMARK(SleepGrid1000Frames)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void SwapUnpaced(benchmark::State& bench) {
   use_settings("0", nullptr);

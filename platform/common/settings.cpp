@@ -33,6 +33,7 @@ void read_display(Settings& s) {
   if (!v) return;
   if (std::strcmp(v, "auto") == 0) s.display = DisplayMode::Auto;
   else if (std::strcmp(v, "window") == 0) s.display = DisplayMode::Window;
+  else if (std::strcmp(v, "fullscreen") == 0) s.display = DisplayMode::Fullscreen;
   else if (std::strcmp(v, "headless") == 0) s.display = DisplayMode::Headless;
   else report_bad("VC_DISPLAY", v);
 }

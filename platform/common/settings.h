@@ -6,7 +6,7 @@
 
 namespace platform {
 
-enum class DisplayMode { Auto, Window, Headless };
+enum class DisplayMode { Auto, Window, Fullscreen, Headless };
 
 struct Settings {
   DisplayMode display = DisplayMode::Auto;      // VC_DISPLAY

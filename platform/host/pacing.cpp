@@ -16,8 +16,10 @@ std::int64_t Pacer::next_deadline(std::int64_t period_ns, std::int64_t now) {
     started_ = true;
   }
   deadline_ns_ += period_ns;
-  if (now - deadline_ns_ > period_ns) {
-    deadline_ns_ = now;
+  if (now - deadline_ns_ >= period_ns) {
+    // Refreshes were missed: skip them on the same grid, to the last refresh
+    // before now, so no burst of catch-up frames follows and no later frame moves.
+    deadline_ns_ += (now - deadline_ns_) / period_ns * period_ns;
     return 0;
   }
   return deadline_ns_ > now ? deadline_ns_ : 0;

@@ -8,10 +8,11 @@ namespace platform::display {
 class Pacer {
  public:
   // The deadline of the frame asked for at `now_ns`: one `period_ns` after the
-  // previous deadline (the first one, a period after now). A frame more than a
-  // period late starts the deadlines again from now, so a stall is not followed by
-  // a burst of catch-up frames. Returns 0 when `period_ns` is 0 (unpaced) or the
-  // frame is late: present at once.
+  // previous deadline (the first one, a period after now). The deadlines stay on
+  // that grid whatever happens: a frame late by a period or more skips the
+  // refreshes it missed, so a stall is not followed by a burst of catch-up frames
+  // and the frames after it keep their times. Returns 0 when `period_ns` is 0
+  // (unpaced) or the frame is late: present at once.
   std::int64_t next_deadline(std::int64_t period_ns, std::int64_t now_ns);
   void restart() { started_ = false; }
 

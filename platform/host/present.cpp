@@ -44,10 +44,11 @@ bool open_output(Presentation& p, int width, int height) {
   const DisplayMode mode = settings().display;
   if (mode == DisplayMode::Headless) return true;
   std::string error;
-  p.output = open_window(width, height, error);
+  p.output = open_window(width, height, mode, settings().refresh_hz, error);
   if (p.output) return true;
-  if (mode == DisplayMode::Window) {
-    std::fprintf(stderr, "platform: cannot open a window: %s\n", error.c_str());
+  if (mode == DisplayMode::Window || mode == DisplayMode::Fullscreen) {
+    std::fprintf(stderr, "platform: cannot open a %s: %s\n",
+                 mode == DisplayMode::Window ? "window" : "full-screen window", error.c_str());
     return false;
   }
   std::fprintf(stderr, "platform: no window could be opened (%s); presenting nowhere\n",
@@ -70,15 +71,22 @@ bool window_surface_created(int width, int height) {
 void present(const Surface& surface, int swap_interval) {
   Presentation& p = presentation();
   std::int64_t deadline = 0;
+  int refreshes = 0;  // vertical blanks the output waits for; 0 when the timer paces
   {
     std::lock_guard lock(p.mutex);
-    deadline = p.pacer.next_deadline(refresh_period_ns(settings().refresh_hz, swap_interval),
-                                     monotonic_now_ns());
+    if (p.output && p.output->paced_by_display() && swap_interval > 0) {
+      // In step with the display: its vertical blank paces, the timer stands aside.
+      p.pacer.restart();
+      refreshes = swap_interval;
+    } else {
+      deadline = p.pacer.next_deadline(refresh_period_ns(settings().refresh_hz, swap_interval),
+                                       monotonic_now_ns());
+    }
   }
   sleep_until(deadline);
   std::lock_guard lock(p.mutex);
   if (p.output && p.output->close_requested()) end_locked(p);
-  if (p.output) p.output->show(surface);
+  if (p.output) p.output->show(surface, refreshes);
   p.recorder.append(surface);
   ++p.frames;
   if (settings().frames > 0 && p.frames >= settings().frames) end_locked(p);

@@ -11,6 +11,7 @@ namespace {
 DisplayMode view_of(platform::DisplayMode mode) {
   switch (mode) {
     case platform::DisplayMode::Window: return DisplayMode::Window;
+    case platform::DisplayMode::Fullscreen: return DisplayMode::Fullscreen;
     case platform::DisplayMode::Headless: return DisplayMode::Headless;
     case platform::DisplayMode::Auto: break;
   }

@@ -126,7 +126,7 @@ TEST(Pacer, ALittleLateFrameGoesAtOnceAndKeepsTheGrid) {
   EXPECT_EQ(pacer.next_deadline(20, 1051), 1060);
 }
 
-TEST(Pacer, AFrameMoreThanAPeriodLateRestartsFromNow) {
+TEST(Pacer, AFrameMoreThanAPeriodLateSkipsTheMissedRefreshes) {
   vc_test::Pacer pacer;
   pacer.next_deadline(20, 1000);                 // 1020
   EXPECT_EQ(pacer.next_deadline(20, 1100), 0);   // due at 1040, 60 late: no catch-up burst

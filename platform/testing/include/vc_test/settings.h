@@ -11,7 +11,7 @@
 
 namespace vc_test {
 
-enum class DisplayMode { Auto, Window, Headless };
+enum class DisplayMode { Auto, Window, Fullscreen, Headless };
 
 struct Settings {
   DisplayMode display = DisplayMode::Auto;  // VC_DISPLAY
