@@ -1,5 +1,6 @@
 // JPEG pictures: decoding a file into an OpenVG image, and copying images onto
 // the surface unscaled.
+#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -69,6 +70,68 @@ static void packRow(const JSAMPLE *samples, JDIMENSION width, int components, VG
     }
 }
 
+// The largest value an OpenVG limit query gives, 0 when it gives none.
+static unsigned long long imageLimit(VGParamType limit)
+{
+    VGint value = vgGeti(limit);
+    return value > 0 ? (unsigned long long)value : 0;
+}
+
+// True when a width x height image of 4 bytes a pixel is within the OpenVG
+// implementation's image limits. JPEG sizes are at most 65535 a side, so the
+// products cannot overflow.
+static bool withinImageLimits(JDIMENSION width, JDIMENSION height)
+{
+    unsigned long long pixels = (unsigned long long)width * height;
+    return width <= imageLimit(VG_MAX_IMAGE_WIDTH) && height <= imageLimit(VG_MAX_IMAGE_HEIGHT) &&
+           pixels <= imageLimit(VG_MAX_IMAGE_PIXELS) && pixels * bytesPerPixel <= imageLimit(VG_MAX_IMAGE_BYTES);
+}
+
+// Asks libjpeg for four bytes a pixel where it can give them: colour and
+// greyscale pictures come out as red, green, blue and an opaque fourth byte,
+// exactly the bytes of the pixel buffer, so their rows are decoded in place.
+// CMYK pictures already have four components. Anything else keeps libjpeg's
+// default and is packed row by row.
+static void askForFourBytesAPixel(j_decompress_ptr dinfo)
+{
+#ifdef JCS_EXTENSIONS
+    if (dinfo->out_color_space == JCS_RGB || dinfo->out_color_space == JCS_GRAYSCALE)
+        dinfo->out_color_space = JCS_EXT_RGBX;
+#else
+    (void)dinfo;
+#endif
+}
+
+// libjpeg's own working memory for a picture whose image takes `imageBytes`:
+// a progressive picture keeps every coefficient of every component (2 bytes
+// a sample, at most 4 components), plus fixed tables and row buffers. A file
+// needing more is damaged or hostile; libjpeg then stops with its message.
+static long decoderMemoryLimit(size_t imageBytes)
+{
+    const size_t fixed = (size_t)16 << 20;
+    const size_t limit = fixed + 4 * imageBytes;
+    return limit > (size_t)LONG_MAX ? LONG_MAX : (long)limit;
+}
+
+// Decodes every row, top first, into the pixel buffer, bottom row first.
+// Four-component output lands in place; other output goes through `rowBuffer`.
+static void decodeRows(j_decompress_ptr dinfo, JSAMPARRAY rowBuffer, VGubyte *pixels)
+{
+    const JDIMENSION width = dinfo->output_width, height = dinfo->output_height;
+    const int components = dinfo->output_components;
+    const size_t rowBytes = (size_t)width * bytesPerPixel;
+    while (dinfo->output_scanline < height) {
+        VGubyte *bufferRow = pixels + (size_t)(height - 1 - dinfo->output_scanline) * rowBytes;
+        if (components == 4) {
+            JSAMPROW row = bufferRow;
+            jpeg_read_scanlines(dinfo, &row, 1);
+        } else {
+            jpeg_read_scanlines(dinfo, rowBuffer, 1);
+            packRow(rowBuffer[0], width, components, bufferRow);
+        }
+    }
+}
+
 VGImage createImageFromJpeg(const char *filename)
 {
     FILE *infile = fopen(filename, "rb");
@@ -86,33 +149,37 @@ VGImage createImageFromJpeg(const char *filename)
     jpeg_create_decompress(&dinfo);
     jpeg_stdio_src(&dinfo, infile);
     jpeg_read_header(&dinfo, TRUE);
-    jpeg_start_decompress(&dinfo);
+    askForFourBytesAPixel(&dinfo);
+    jpeg_calc_output_dimensions(&dinfo);
 
     JDIMENSION width = dinfo.output_width;
     JDIMENSION height = dinfo.output_height;
-    int components = dinfo.output_components;
 
-    JSAMPARRAY rowBuffer = (*dinfo.mem->alloc_sarray)((j_common_ptr)&dinfo, JPOOL_IMAGE,
-                                                       width * (JDIMENSION)components, 1);
-
+    // The header alone tells the size; a picture that can never become an
+    // image is refused before anything of its size is allocated, however
+    // small its file. The image is made first for the same reason: OpenVG has
+    // no query for the image memory left, and vgCreateImage refuses what does
+    // not fit, recording the error (VG_ILLEGAL_ARGUMENT_ERROR beyond the
+    // limits, VG_OUT_OF_MEMORY_ERROR beyond the memory) that stays pending.
+    VGImage image = vgCreateImage(format, (VGint)width, (VGint)height, VG_IMAGE_QUALITY_BETTER);
     size_t size = pixelBufferSize(width, height);
-    VGubyte *pixels = size > 0 ? (VGubyte *)malloc(size) : NULL;
+    VGubyte *pixels = NULL;
+    if (image != VG_INVALID_HANDLE && withinImageLimits(width, height) && size > 0)
+        pixels = (VGubyte *)malloc(size);
     if (pixels == NULL) {
+        if (image != VG_INVALID_HANDLE)
+            vgDestroyImage(image);
         jpeg_destroy_decompress(&dinfo);
         fclose(infile);
         return VG_INVALID_HANDLE;
     }
 
-    // Rows arrive top first; buffer row 0 is the bottom row, as in OpenVG images.
-    size_t rowBytes = (size_t)width * bytesPerPixel;
-    while (dinfo.output_scanline < height) {
-        jpeg_read_scanlines(&dinfo, rowBuffer, 1);
-        size_t bufferRow = height - dinfo.output_scanline;
-        packRow(rowBuffer[0], width, components, pixels + bufferRow * rowBytes);
-    }
-
-    VGImage image = vgCreateImage(format, (VGint)width, (VGint)height, VG_IMAGE_QUALITY_BETTER);
-    vgImageSubData(image, pixels, (VGint)rowBytes, format, 0, 0, (VGint)width, (VGint)height);
+    dinfo.mem->max_memory_to_use = decoderMemoryLimit(size);
+    jpeg_start_decompress(&dinfo);
+    JSAMPARRAY rowBuffer = (*dinfo.mem->alloc_sarray)((j_common_ptr)&dinfo, JPOOL_IMAGE,
+                                                       width * (JDIMENSION)dinfo.output_components, 1);
+    decodeRows(&dinfo, rowBuffer, pixels);
+    vgImageSubData(image, pixels, (VGint)(width * bytesPerPixel), format, 0, 0, (VGint)width, (VGint)height);
 
     // The rest of the file, end-of-image marker included, is never read.
     jpeg_destroy_decompress(&dinfo);
