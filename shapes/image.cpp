@@ -23,17 +23,6 @@ static VGImageFormat pixelFormat(void)
     return firstByte != 0 ? VG_sABGR_8888 : VG_sRGBX_8888;
 }
 
-// Byte count of a width x height pixel buffer, or 0 when it is empty or does
-// not fit size_t.
-static size_t pixelBufferSize(JDIMENSION width, JDIMENSION height)
-{
-    if (width == 0 || height == 0)
-        return 0;
-    if ((size_t)width > SIZE_MAX / bytesPerPixel / (size_t)height)
-        return 0;
-    return (size_t)height * ((size_t)width * bytesPerPixel);
-}
-
 // Packs one decoded row of `components` samples a pixel into RGBA bytes.
 // Three samples are red, green, blue with opaque alpha; four are copied as they
 // are, the fourth becoming alpha; any other count (one for greyscale) shows the
@@ -89,7 +78,7 @@ static bool withinImageLimits(JDIMENSION width, JDIMENSION height)
 
 // Asks libjpeg for four bytes a pixel where it can give them: colour and
 // greyscale pictures come out as red, green, blue and an opaque fourth byte,
-// exactly the bytes of the pixel buffer, so their rows are decoded in place.
+// exactly the bytes of an image pixel, so their rows are decoded in place.
 // CMYK pictures already have four components. Anything else keeps libjpeg's
 // default and is packed row by row.
 static void askForFourBytesAPixel(j_decompress_ptr dinfo)
@@ -113,22 +102,44 @@ static long decoderMemoryLimit(size_t imageBytes)
     return limit > (size_t)LONG_MAX ? LONG_MAX : (long)limit;
 }
 
-// Decodes every row, top first, into the pixel buffer, bottom row first.
-// Four-component output lands in place; other output goes through `rowBuffer`.
-static void decodeRows(j_decompress_ptr dinfo, JSAMPARRAY rowBuffer, VGubyte *pixels)
+// Rows decoded and uploaded together. The pixel buffer holds one strip of
+// them, few enough to stay in the cache between the decoder writing it and
+// OpenVG reading it, so no whole-picture buffer is allocated and faulted in.
+static const JDIMENSION stripRows = 16;
+
+// Decodes up to `rows` rows, top first, into `strip` so that its row 0 is the
+// bottom one, as in OpenVG images. Four-component output lands in place; other
+// output goes through `rowBuffer`. Gives the number of rows decoded.
+static JDIMENSION decodeStrip(j_decompress_ptr dinfo, JSAMPARRAY rowBuffer, JDIMENSION rows, VGubyte *strip)
+{
+    const size_t rowBytes = (size_t)dinfo->output_width * bytesPerPixel;
+    const JDIMENSION first = dinfo->output_scanline;
+    if (dinfo->output_components == 4) {
+        JSAMPROW rowPointers[stripRows];
+        for (JDIMENSION i = 0; i < rows; i++)
+            rowPointers[i] = strip + (size_t)(rows - 1 - i) * rowBytes;
+        while (dinfo->output_scanline - first < rows)
+            jpeg_read_scanlines(dinfo, rowPointers + (dinfo->output_scanline - first), rows - (dinfo->output_scanline - first));
+    } else {
+        while (dinfo->output_scanline - first < rows) {
+            VGubyte *stripRow = strip + (size_t)(rows - 1 - (dinfo->output_scanline - first)) * rowBytes;
+            jpeg_read_scanlines(dinfo, rowBuffer, 1);
+            packRow(rowBuffer[0], dinfo->output_width, dinfo->output_components, stripRow);
+        }
+    }
+    return rows;
+}
+
+// Decodes the picture strip by strip, uploading each strip into its place in
+// `image`, the top strip first; the image's row 0 is the picture's bottom row.
+static void decodeInto(j_decompress_ptr dinfo, JSAMPARRAY rowBuffer, VGubyte *strip, VGImage image, VGImageFormat format)
 {
     const JDIMENSION width = dinfo->output_width, height = dinfo->output_height;
-    const int components = dinfo->output_components;
-    const size_t rowBytes = (size_t)width * bytesPerPixel;
     while (dinfo->output_scanline < height) {
-        VGubyte *bufferRow = pixels + (size_t)(height - 1 - dinfo->output_scanline) * rowBytes;
-        if (components == 4) {
-            JSAMPROW row = bufferRow;
-            jpeg_read_scanlines(dinfo, &row, 1);
-        } else {
-            jpeg_read_scanlines(dinfo, rowBuffer, 1);
-            packRow(rowBuffer[0], width, components, bufferRow);
-        }
+        JDIMENSION left = height - dinfo->output_scanline;
+        JDIMENSION rows = decodeStrip(dinfo, rowBuffer, left < stripRows ? left : stripRows, strip);
+        vgImageSubData(image, strip, (VGint)(width * bytesPerPixel), format, 0, (VGint)(height - dinfo->output_scanline),
+                       (VGint)width, (VGint)rows);
     }
 }
 
@@ -161,12 +172,13 @@ VGImage createImageFromJpeg(const char *filename)
     // no query for the image memory left, and vgCreateImage refuses what does
     // not fit, recording the error (VG_ILLEGAL_ARGUMENT_ERROR beyond the
     // limits, VG_OUT_OF_MEMORY_ERROR beyond the memory) that stays pending.
+    // JPEG sizes are at most 65535 a side, so no byte count below overflows.
     VGImage image = vgCreateImage(format, (VGint)width, (VGint)height, VG_IMAGE_QUALITY_BETTER);
-    size_t size = pixelBufferSize(width, height);
-    VGubyte *pixels = NULL;
-    if (image != VG_INVALID_HANDLE && withinImageLimits(width, height) && size > 0)
-        pixels = (VGubyte *)malloc(size);
-    if (pixels == NULL) {
+    size_t rowBytes = (size_t)width * bytesPerPixel;
+    VGubyte *strip = NULL;
+    if (image != VG_INVALID_HANDLE && withinImageLimits(width, height))
+        strip = (VGubyte *)malloc(rowBytes * (height < stripRows ? height : stripRows));
+    if (strip == NULL) {
         if (image != VG_INVALID_HANDLE)
             vgDestroyImage(image);
         jpeg_destroy_decompress(&dinfo);
@@ -174,17 +186,18 @@ VGImage createImageFromJpeg(const char *filename)
         return VG_INVALID_HANDLE;
     }
 
-    dinfo.mem->max_memory_to_use = decoderMemoryLimit(size);
+    dinfo.mem->max_memory_to_use = decoderMemoryLimit(rowBytes * height);
     jpeg_start_decompress(&dinfo);
-    JSAMPARRAY rowBuffer = (*dinfo.mem->alloc_sarray)((j_common_ptr)&dinfo, JPOOL_IMAGE,
-                                                       width * (JDIMENSION)dinfo.output_components, 1);
-    decodeRows(&dinfo, rowBuffer, pixels);
-    vgImageSubData(image, pixels, (VGint)(width * bytesPerPixel), format, 0, 0, (VGint)width, (VGint)height);
+    JSAMPARRAY rowBuffer = NULL;
+    if (dinfo.output_components != 4)
+        rowBuffer = (*dinfo.mem->alloc_sarray)((j_common_ptr)&dinfo, JPOOL_IMAGE,
+                                               width * (JDIMENSION)dinfo.output_components, 1);
+    decodeInto(&dinfo, rowBuffer, strip, image, format);
 
     // The rest of the file, end-of-image marker included, is never read.
     jpeg_destroy_decompress(&dinfo);
     fclose(infile);
-    free(pixels);
+    free(strip);
     return image;
 }
 

@@ -1,7 +1,9 @@
 // Decoding a set of pictures through createImageFromJpeg, beside two baselines
 // on the same files: libjpeg decoding into a buffer in this process (what
 // djpeg does inside), and the djpeg program itself, one process a picture,
-// output to /dev/null.
+// output to /dev/null. BM_CreateImageOverLibjpeg times the library and libjpeg
+// in the same loop and reports their ratio as a counter; it reports, it does
+// not check (the aim is a ratio of at most 1.15).
 //
 // The set: the committed sample slides plus a few generated 720x576 pictures
 // with photo-like detail, written at quality 85 with the usual 4:2:0 sampling.
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,33 +107,65 @@ void BM_CreateImageFromJpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateImageFromJpeg)->Unit(benchmark::kMillisecond);
 
-// libjpeg with its default settings into a whole-picture buffer, one row a call.
+// libjpeg with its default settings into a whole-picture buffer, one row a
+// call, the buffer kept from one picture to the next.
+void libjpeg_to_buffer(const std::string& path, std::vector<JSAMPLE>& buffer) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  jpeg_decompress_struct dinfo;
+  jpeg_error_mgr jerr;
+  dinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&dinfo);
+  jpeg_stdio_src(&dinfo, file);
+  jpeg_read_header(&dinfo, TRUE);
+  jpeg_start_decompress(&dinfo);
+  const std::size_t row_bytes = std::size_t(dinfo.output_width) * dinfo.output_components;
+  buffer.resize(row_bytes * dinfo.output_height);
+  while (dinfo.output_scanline < dinfo.output_height) {
+    JSAMPROW row = &buffer[dinfo.output_scanline * row_bytes];
+    jpeg_read_scanlines(&dinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&dinfo);
+  jpeg_destroy_decompress(&dinfo);
+  std::fclose(file);
+  benchmark::DoNotOptimize(buffer.data());
+}
+
 void BM_LibjpegToBuffer(benchmark::State& state) {
   std::vector<JSAMPLE> buffer;
   for (auto _ : state)
-    for (const std::string& path : pictures) {
-      FILE* file = std::fopen(path.c_str(), "rb");
-      jpeg_decompress_struct dinfo;
-      jpeg_error_mgr jerr;
-      dinfo.err = jpeg_std_error(&jerr);
-      jpeg_create_decompress(&dinfo);
-      jpeg_stdio_src(&dinfo, file);
-      jpeg_read_header(&dinfo, TRUE);
-      jpeg_start_decompress(&dinfo);
-      const std::size_t row_bytes = std::size_t(dinfo.output_width) * dinfo.output_components;
-      buffer.resize(row_bytes * dinfo.output_height);
-      while (dinfo.output_scanline < dinfo.output_height) {
-        JSAMPROW row = &buffer[dinfo.output_scanline * row_bytes];
-        jpeg_read_scanlines(&dinfo, &row, 1);
-      }
-      jpeg_finish_decompress(&dinfo);
-      jpeg_destroy_decompress(&dinfo);
-      std::fclose(file);
-      benchmark::DoNotOptimize(buffer.data());
-    }
+    for (const std::string& path : pictures) libjpeg_to_buffer(path, buffer);
   state.SetItemsProcessed(state.iterations() * std::int64_t(pictures.size()));
 }
 BENCHMARK(BM_LibjpegToBuffer)->Unit(benchmark::kMillisecond);
+
+// Both decodes of the whole set in each iteration, alternating, so the two
+// share the machine's state; the time reported is the library's, and the
+// counter `ratio` is the library's time over libjpeg's in this same run.
+void BM_CreateImageOverLibjpeg(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<JSAMPLE> buffer;
+  Clock::duration library{}, libjpeg{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (const std::string& path : pictures) {
+      VGImage image = createImageFromJpeg(path.c_str());
+      if (image == VG_INVALID_HANDLE) {
+        state.SkipWithError("no image");
+        return;
+      }
+      vgDestroyImage(image);
+    }
+    const Clock::time_point middle = Clock::now();
+    for (const std::string& path : pictures) libjpeg_to_buffer(path, buffer);
+    const Clock::time_point end = Clock::now();
+    library += middle - start;
+    libjpeg += end - middle;
+    state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(library) / std::chrono::duration<double>(libjpeg);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(pictures.size()));
+}
+BENCHMARK(BM_CreateImageOverLibjpeg)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The djpeg program on each file; wall time, since the work is in the child.
 void BM_DjpegProcess(benchmark::State& state) {

@@ -1,4 +1,5 @@
-// createImageFromJpeg when the pixel buffer cannot be had. This binary is
+// createImageFromJpeg when its pixel buffer (a strip of rows between the
+// decoder and the image) cannot be had. This binary is
 // linked with malloc wrapped, so a test can refuse allocations from our own
 // code (libjpeg and the C library allocate on their own and are unaffected).
 #include <cstdio>
@@ -39,7 +40,7 @@ TEST_F(PixelBuffer, RefusedBufferGivesNoImageAndReleasesDecoderAndFile) {
   const int descriptors = open_descriptors();
 
   ::testing::internal::CaptureStdout();
-  refuse_from = std::size_t{w} * h * 4;
+  refuse_from = std::size_t{w} * 4;  // no buffer that holds a row of pixels
   VGImage image = createImageFromJpeg(path.c_str());
   refuse_from = SIZE_MAX;
   std::fflush(stdout);
@@ -59,7 +60,7 @@ TEST_F(PixelBuffer, ImageDrawsNothingWhenTheBufferIsRefused) {
   const std::vector<std::uint8_t> before = image_checks::pixels();
   vgGetError();
 
-  refuse_from = std::size_t{64} * 64 * 4;
+  refuse_from = std::size_t{64} * 4;
   Image(0, 0, 720, 576, path.c_str());
   refuse_from = SIZE_MAX;
 
@@ -71,7 +72,7 @@ TEST_F(PixelBuffer, ImageDrawsNothingWhenTheBufferIsRefused) {
 TEST_F(PixelBuffer, DecodingWorksAgainAfterARefusal) {
   const std::string path = image_checks::temp_path("after_refusal.jpg");
   jpeg_files::write(path, jpeg_files::pattern(32, 16, jpeg_files::Kind::Colour));
-  refuse_from = std::size_t{32} * 16 * 4;
+  refuse_from = std::size_t{32} * 4;
   EXPECT_EQ(createImageFromJpeg(path.c_str()), VG_INVALID_HANDLE);
   refuse_from = SIZE_MAX;
 
