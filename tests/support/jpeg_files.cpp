@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 
 namespace jpeg_files {
@@ -71,9 +73,11 @@ void write(const std::string& path, const Samples& samples, WriteOptions options
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   for (int c = 0; c < cinfo.num_components; ++c) {
-    cinfo.comp_info[c].h_samp_factor = 1;
-    cinfo.comp_info[c].v_samp_factor = 1;
+    const int factor = options.subsampled && c == 0 && samples.components == 3 ? 2 : 1;
+    cinfo.comp_info[c].h_samp_factor = factor;
+    cinfo.comp_info[c].v_samp_factor = factor;
   }
+  cinfo.restart_in_rows = options.restart_rows;
   if (options.progressive) jpeg_simple_progression(&cinfo);
   cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
@@ -124,6 +128,35 @@ std::vector<std::uint8_t> as_rgba_bottom_up(const Samples& decoded) {
       }
     }
   return out;
+}
+
+std::string encode(const Samples& samples, WriteOptions options) {
+  char path[] = "/tmp/jpeg-fixture-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+  close(fd);
+  write(path, samples, options);
+  std::string bytes = read_bytes(path);
+  std::remove(path);
+  return bytes;
+}
+
+std::string declaring_size(std::string jpeg, int width, int height) {
+  // Markers are 0xFF then a code; a frame header (SOFn) is any of 0xC0..0xCF
+  // but DHT (C4), JPG (C8) and DAC (CC). Its fields: length (2 bytes),
+  // precision (1), height (2), width (2), all big-endian.
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    const auto code = static_cast<unsigned char>(jpeg[i + 1]);
+    if (static_cast<unsigned char>(jpeg[i]) != 0xFF || code < 0xC0 || code > 0xCF || code == 0xC4 ||
+        code == 0xC8 || code == 0xCC)
+      continue;
+    jpeg[i + 5] = static_cast<char>(height >> 8);
+    jpeg[i + 6] = static_cast<char>(height & 0xFF);
+    jpeg[i + 7] = static_cast<char>(width >> 8);
+    jpeg[i + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+  }
+  throw std::runtime_error("no frame header");
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {

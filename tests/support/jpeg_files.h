@@ -35,6 +35,8 @@ struct WriteOptions {
   int quality = 100;        // with 4:4:4 sampling the decode lands within a few levels
   bool progressive = false;
   bool arithmetic = false;  // arithmetic entropy coding instead of Huffman
+  bool subsampled = false;  // 4:2:0 sampling (colour) instead of 4:4:4
+  int restart_rows = 0;     // a restart marker every this many MCU rows, 0 for none
 };
 
 // Writes `samples` as a JPEG file; the colour space follows the components
@@ -48,6 +50,14 @@ Samples decode(const std::string& path);
 // them on this machine: bytes red, green, blue, alpha, bottom row first.
 // Grey shows as r = g = b with alpha 255, RGB gets alpha 255, CMYK is copied.
 std::vector<std::uint8_t> as_rgba_bottom_up(const Samples& decoded);
+
+// The bytes `write` would put in a file.
+std::string encode(const Samples& samples, WriteOptions options = {});
+
+// `jpeg` with the size in its frame header replaced by `width` x `height`:
+// a decompression bomb when the size is large, since libjpeg takes the frame
+// header's word for it and fills the rows that the coded data lacks.
+std::string declaring_size(std::string jpeg, int width, int height);
 
 // Writes raw bytes to a file (damaged and non-picture fixtures).
 void write_bytes(const std::string& path, const std::string& bytes);
