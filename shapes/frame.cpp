@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
@@ -88,6 +89,9 @@ void dumpscreen(int width, int height, FILE *fp)
     void *ScreenBuffer = malloc(size > 0 ? size : 1);
     if (ScreenBuffer == NULL)
         return;  // no buffer: nothing is read and nothing is written
+    // OpenVG writes only the pixels that lie on the surface, so a region
+    // larger than the surface captures zeros beyond it.
+    memset(ScreenBuffer, 0, size);
     vgReadPixels(ScreenBuffer, width * 4, VG_sABGR_8888, 0, 0, width, height);
     fwrite(ScreenBuffer, 1, size, fp);
     free(ScreenBuffer);
