@@ -102,6 +102,40 @@ static long decoderMemoryLimit(size_t imageBytes)
     return limit > (size_t)LONG_MAX ? LONG_MAX : (long)limit;
 }
 
+// A progressive picture is sent in scans, and each scan passes over the whole
+// picture, so a small file repeating scans costs time without bound. Real
+// pictures have a few dozen at most; after this many the rest of the file is
+// ignored, as if it ended there, and the picture shows what came before.
+static const int maxScans = 500;
+
+// libjpeg messages of our own, after the library's table.
+enum { tooManyScansMessage = 1000 };
+static const char *const decoderMessages[] = {"Picture has more than %d scans; the rest is ignored", NULL};
+
+// A data source's refill that ends the file: an end-of-image marker, every time.
+static boolean endOfFile(j_decompress_ptr dinfo)
+{
+    static const JOCTET endOfImage[2] = {0xFF, JPEG_EOI};
+    dinfo->src->next_input_byte = endOfImage;
+    dinfo->src->bytes_in_buffer = sizeof endOfImage;
+    return TRUE;
+}
+
+// libjpeg's progress hook, called as it reads: past the last scan allowed,
+// warns once and cuts the file short.
+static void limitScans(j_common_ptr cinfo)
+{
+    j_decompress_ptr dinfo = (j_decompress_ptr)cinfo;
+    if (dinfo->input_scan_number <= maxScans || dinfo->src->fill_input_buffer == endOfFile)
+        return;
+    cinfo->err->msg_code = tooManyScansMessage;
+    cinfo->err->msg_parm.i[0] = maxScans;
+    (*cinfo->err->output_message)(cinfo);  // always: not one of the warnings shown only first
+    cinfo->err->num_warnings++;
+    dinfo->src->bytes_in_buffer = 0;
+    dinfo->src->fill_input_buffer = endOfFile;
+}
+
 // Rows decoded and uploaded together. The pixel buffer holds one strip of
 // them, few enough to stay in the cache between the decoder writing it and
 // OpenVG reading it, so no whole-picture buffer is allocated and faulted in.
@@ -157,7 +191,13 @@ VGImage createImageFromJpeg(const char *filename)
     struct jpeg_decompress_struct dinfo;
     struct jpeg_error_mgr jerr;
     dinfo.err = jpeg_std_error(&jerr);
+    jerr.addon_message_table = decoderMessages;
+    jerr.first_addon_message = tooManyScansMessage;
+    jerr.last_addon_message = tooManyScansMessage;
     jpeg_create_decompress(&dinfo);
+    struct jpeg_progress_mgr progress;
+    progress.progress_monitor = limitScans;
+    dinfo.progress = &progress;
     jpeg_stdio_src(&dinfo, infile);
     jpeg_read_header(&dinfo, TRUE);
     askForFourBytesAPixel(&dinfo);

@@ -192,4 +192,29 @@ TEST(DecompressionBombThatFits, CostsAFewTimesItsImage) {
   EXPECT_LT(outcome.peak_growth_kib, 4 * image_kib);
 }
 
+// A progressive file repeating its last scan: every scan is a pass over the
+// whole picture. The decode stops reading after a bounded number of scans,
+// says so, and shows what it has.
+TEST(ScanBomb, StopsAfterABoundedNumberOfScans) {
+  constexpr int side = 2048;
+  const std::string path = image_checks::temp_path("scan_bomb.jpg");
+  const std::string bytes = jpeg_files::repeating_last_scan(
+      jpeg_files::declaring_size(jpeg_files::encode(jpeg_files::pattern(64, 64, Kind::Colour),
+                                                    {.quality = 75, .progressive = true}),
+                                 side, side),
+      20000);
+  ASSERT_LT(bytes.size(), std::size_t{2} << 20);
+  jpeg_files::write_bytes(path, bytes);
+
+  ::testing::internal::CaptureStderr();
+  const Outcome outcome = decode_in_child(path, "");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(outcome.finished) << "status " << outcome.status << " after " << outcome.seconds << " s";
+  EXPECT_NE(outcome.image, VG_INVALID_HANDLE);
+  EXPECT_EQ(outcome.error, VG_NO_ERROR);
+  EXPECT_LT(outcome.seconds, 3.0);
+  EXPECT_NE(err.find("more than 500 scans"), std::string::npos) << err;
+}
+
 }  // namespace

@@ -159,6 +159,17 @@ std::string declaring_size(std::string jpeg, int width, int height) {
   throw std::runtime_error("no frame header");
 }
 
+std::string repeating_last_scan(const std::string& jpeg, int times) {
+  const std::size_t last_scan = jpeg.rfind("\xFF\xDA");
+  const std::size_t end_of_image = jpeg.rfind("\xFF\xD9");
+  if (last_scan == std::string::npos || end_of_image == std::string::npos || end_of_image < last_scan)
+    throw std::runtime_error("no scan before the end of the image");
+  const std::string scan = jpeg.substr(last_scan, end_of_image - last_scan);
+  std::string out = jpeg.substr(0, end_of_image);
+  for (int i = 0; i < times; ++i) out += scan;
+  return out + jpeg.substr(end_of_image);
+}
+
 void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;

@@ -59,6 +59,11 @@ std::string encode(const Samples& samples, WriteOptions options = {});
 // header's word for it and fills the rows that the coded data lacks.
 std::string declaring_size(std::string jpeg, int width, int height);
 
+// A progressive `jpeg` with its last scan repeated `times` more times before
+// the end-of-image marker: each repeat costs the decoder a pass over the
+// whole picture, and adds only a few dozen bytes.
+std::string repeating_last_scan(const std::string& jpeg, int times);
+
 // Writes raw bytes to a file (damaged and non-picture fixtures).
 void write_bytes(const std::string& path, const std::string& bytes);
 std::string read_bytes(const std::string& path);
