@@ -187,7 +187,8 @@ VGImage createImageFromJpeg(const char *filename)
     }
 
     // Decoder errors are fatal through the standard error manager: it prints
-    // libjpeg's message on standard error and ends the process.
+    // libjpeg's message on standard error and ends the process. Its warnings
+    // are printed and decoding goes on, as when the scans are cut short.
     struct jpeg_decompress_struct dinfo;
     struct jpeg_error_mgr jerr;
     dinfo.err = jpeg_std_error(&jerr);
@@ -195,8 +196,7 @@ VGImage createImageFromJpeg(const char *filename)
     jerr.first_addon_message = tooManyScansMessage;
     jerr.last_addon_message = tooManyScansMessage;
     jpeg_create_decompress(&dinfo);
-    struct jpeg_progress_mgr progress;
-    progress.progress_monitor = limitScans;
+    struct jpeg_progress_mgr progress = {limitScans, 0, 0, 0, 0};
     dinfo.progress = &progress;
     jpeg_stdio_src(&dinfo, infile);
     jpeg_read_header(&dinfo, TRUE);
@@ -206,12 +206,12 @@ VGImage createImageFromJpeg(const char *filename)
     JDIMENSION width = dinfo.output_width;
     JDIMENSION height = dinfo.output_height;
 
-    // The header alone tells the size; a picture that can never become an
-    // image is refused before anything of its size is allocated, however
-    // small its file. The image is made first for the same reason: OpenVG has
-    // no query for the image memory left, and vgCreateImage refuses what does
-    // not fit, recording the error (VG_ILLEGAL_ARGUMENT_ERROR beyond the
-    // limits, VG_OUT_OF_MEMORY_ERROR beyond the memory) that stays pending.
+    // The header alone tells the size, so a picture that can never become an
+    // image is refused here, before anything of its size is allocated however
+    // small its file. The image is made before any decoding buffer: beyond the
+    // limits (VG_MAX_IMAGE_WIDTH and the others) vgCreateImage records
+    // VG_ILLEGAL_ARGUMENT_ERROR, and beyond the image memory left, which OpenVG
+    // has no query for, VG_OUT_OF_MEMORY_ERROR; the error stays pending.
     // JPEG sizes are at most 65535 a side, so no byte count below overflows.
     VGImage image = vgCreateImage(format, (VGint)width, (VGint)height, VG_IMAGE_QUALITY_BETTER);
     size_t rowBytes = (size_t)width * bytesPerPixel;
