@@ -40,13 +40,30 @@ void fail(const char* what) {
   std::abort();
 }
 
+// libjpeg is not instrumented, so what it says becomes coverage: libFuzzer
+// reads this section as extra counters, one per message code libjpeg emits
+// while judging an input (markers met, warnings, the error that ended it),
+// and one per message code with its first parameter (which marker, which
+// component), so inputs reaching new decoder states are kept.
+__attribute__((section("__libfuzzer_extra_counters"))) std::uint8_t g_decoder_states[1024];
+
+void count_state(j_common_ptr cinfo) {
+  const unsigned code = static_cast<unsigned>(cinfo->err->msg_code) & 0xFF;
+  const unsigned parameter = static_cast<unsigned>(cinfo->err->msg_parm.i[0]) & 0xFF;
+  for (unsigned index : {code, 256 + (code * 31 + parameter) % 768})
+    if (g_decoder_states[index] < 255) ++g_decoder_states[index];
+}
+
 struct CatchingErrors {
   jpeg_error_mgr manager;
   jmp_buf back;
 };
 
-void jump_back(j_common_ptr cinfo) { longjmp(reinterpret_cast<CatchingErrors*>(cinfo->err)->back, 1); }
-void stay_quiet(j_common_ptr) {}
+void jump_back(j_common_ptr cinfo) {
+  count_state(cinfo);
+  longjmp(reinterpret_cast<CatchingErrors*>(cinfo->err)->back, 1);
+}
+void count_message(j_common_ptr cinfo, int) { count_state(cinfo); }
 
 enum class Verdict { Undecodable, MustBeRefused, Decodable };
 
@@ -70,7 +87,7 @@ Verdict judge(FILE* file, std::vector<std::uint8_t>* rows, int* components) {
   CatchingErrors errors;
   dinfo.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = jump_back;
-  errors.manager.output_message = stay_quiet;
+  errors.manager.emit_message = count_message;  // every trace and warning, none printed
   jpeg_create_decompress(&dinfo);
   if (setjmp(errors.back) != 0) {
     jpeg_destroy_decompress(&dinfo);
