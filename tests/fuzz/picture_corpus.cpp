@@ -1,7 +1,8 @@
 // Writes the picture harness's seed corpus into the folder given: pictures of
 // every kind our fixtures make (baseline, progressive, arithmetic, 4:2:0,
-// restart markers, greyscale, CMYK, one pixel), damaged ones, and
+// restart markers, greyscale, CMYK, two components, one pixel), damaged ones, and
 // decompression bombs, all small so that the fuzzer runs fast on them.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
   seed("cmyk", picture(16, 8, Kind::Cmyk, {.quality = 75}));
   seed("cmyk_progressive", picture(16, 8, Kind::Cmyk, {.quality = 75, .progressive = true}));
   seed("one_pixel", picture(1, 1, Kind::Colour, {}));
+  jpeg_files::Samples two;  // two components and no colour space
+  two.width = 8;
+  two.height = 8;
+  two.components = 2;
+  for (int i = 0; i < 64; ++i) two.bytes.insert(two.bytes.end(), {std::uint8_t(i * 4), std::uint8_t(255 - i * 4)});
+  seed("two_components", jpeg_files::encode(two, {.quality = 75}));
   seed("one_pixel_grey", picture(1, 1, Kind::Grey, {}));
 
   const std::string whole = picture(32, 32, Kind::Colour, {.quality = 75});

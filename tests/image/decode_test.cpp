@@ -89,6 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"progressive_arithmetic_96x64", 96, 64, Kind::Colour, true, true}),
     case_name);
 
+// A picture of two components, with no colour space: the first component
+// shows as a grey level, opaque, and the second is not shown.
+TEST(TwoComponentPicture, ShowsItsFirstComponentAsGrey) {
+  constexpr int w = 24, h = 20;
+  jpeg_files::Samples source;
+  source.width = w;
+  source.height = h;
+  source.components = 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      source.bytes.push_back(static_cast<std::uint8_t>(x * 10));
+      source.bytes.push_back(static_cast<std::uint8_t>(250 - y * 10));
+    }
+  const std::string path = temp_path("two_components.jpg");
+  jpeg_files::write(path, source, {.quality = 100});
+  const jpeg_files::Samples decoded = jpeg_files::decode(path);
+  ASSERT_EQ(decoded.components, 2);
+  vgGetError();
+
+  VGImage image = createImageFromJpeg(path.c_str());
+
+  ASSERT_NE(image, VG_INVALID_HANDLE);
+  EXPECT_TRUE(same_pixels(image_rgba(image, w, h), jpeg_files::as_rgba_bottom_up(decoded), w));
+  vgDestroyImage(image);
+  EXPECT_EQ(vgGetError(), VG_NO_ERROR);
+}
+
 // The committed sample slides: one fills the canvas exactly, one is smaller
 // and one larger, and each decodes whole.
 struct SampleSlide {

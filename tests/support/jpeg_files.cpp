@@ -69,7 +69,10 @@ void write(const std::string& path, const Samples& samples, WriteOptions options
   cinfo.image_width = static_cast<JDIMENSION>(samples.width);
   cinfo.image_height = static_cast<JDIMENSION>(samples.height);
   cinfo.input_components = samples.components;
-  cinfo.in_color_space = samples.components == 1 ? JCS_GRAYSCALE : samples.components == 3 ? JCS_RGB : JCS_CMYK;
+  cinfo.in_color_space = samples.components == 1 ? JCS_GRAYSCALE
+                         : samples.components == 3 ? JCS_RGB
+                         : samples.components == 4 ? JCS_CMYK
+                                                   : JCS_UNKNOWN;  // stored as is, as many components as given
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   for (int c = 0; c < cinfo.num_components; ++c) {

@@ -40,7 +40,8 @@ struct WriteOptions {
 };
 
 // Writes `samples` as a JPEG file; the colour space follows the components
-// (1 grey, 3 RGB through YCbCr, 4 CMYK stored as is).
+// (1 grey, 3 RGB through YCbCr, 4 CMYK stored as is, any other count stored as
+// is with no colour space).
 void write(const std::string& path, const Samples& samples, WriteOptions options = {});
 
 // Decodes `path` with libjpeg's default output settings, warnings silenced.
