@@ -6,12 +6,17 @@
 #include <array>
 #include <vector>
 
+#include "common/call_format.h"
 #include "common/surface.h"
 #include "openvg/handles.h"
-#include "openvg/log.h"
 #include "openvg/matrix.h"
+#include "openvg/params.h"
 
 namespace platform::vg {
+
+using logfmt::Array;
+using logfmt::log_created;
+using logfmt::log_entry;
 
 struct Paint;
 struct RenderState;  // the renderer's reusable state (render_state.h)
@@ -151,12 +156,6 @@ inline PixelRect drawable_bounds(const Context& ctx) {
   if (!ctx.scissoring) return {0, 0, s->width, s->height};
   // The scissor region is kept within the surface.
   return ctx.scissor_bounds;
-}
-
-// True when `p` is non-null and aligned for T.
-template <class T>
-bool aligned_pointer(const void* p) {
-  return p && reinterpret_cast<std::uintptr_t>(p) % alignof(T) == 0;
 }
 
 }  // namespace platform::vg

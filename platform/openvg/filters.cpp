@@ -191,7 +191,7 @@ void run_filter(Context& ctx, Body body) {
 extern "C" {
 
 void vgColorMatrix(VGImage dst, VGImage src, const VGfloat* matrix) {
-  VG_LOG("vgColorMatrix", dst, src, Floats{matrix, 20});
+  log_entry("vgColorMatrix", dst, src, Array{matrix, 20});
   Context* ctx = current_context();
   if (!ctx) return;
   Image *d, *s;
@@ -214,7 +214,7 @@ void vgColorMatrix(VGImage dst, VGImage src, const VGfloat* matrix) {
 
 void vgConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight, VGint shiftX, VGint shiftY,
                 const VGshort* kernel, VGfloat scale, VGfloat bias, VGTilingMode tilingMode) {
-  VG_LOG("vgConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernel, scale, bias, tilingMode);
+  log_entry("vgConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernel, scale, bias, tilingMode);
   Context* ctx = current_context();
   if (!ctx) return;
   Image *d, *s;
@@ -236,7 +236,7 @@ void vgConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight,
 void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight, VGint shiftX, VGint shiftY,
                          const VGshort* kernelX, const VGshort* kernelY, VGfloat scale, VGfloat bias,
                          VGTilingMode tilingMode) {
-  VG_LOG("vgSeparableConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernelX, kernelY, scale, bias,
+  log_entry("vgSeparableConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernelX, kernelY, scale, bias,
          tilingMode);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -263,7 +263,7 @@ void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kern
 }
 
 void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat stdDeviationY, VGTilingMode tilingMode) {
-  VG_LOG("vgGaussianBlur", dst, src, stdDeviationX, stdDeviationY, tilingMode);
+  log_entry("vgGaussianBlur", dst, src, stdDeviationX, stdDeviationY, tilingMode);
   Context* ctx = current_context();
   if (!ctx) return;
   Image *d, *s;
@@ -285,7 +285,7 @@ void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat std
 
 void vgLookup(VGImage dst, VGImage src, const VGubyte* redLUT, const VGubyte* greenLUT, const VGubyte* blueLUT,
               const VGubyte* alphaLUT, VGboolean outputLinear, VGboolean outputPremultiplied) {
-  VG_LOG("vgLookup", dst, src, redLUT, greenLUT, blueLUT, alphaLUT, outputLinear, outputPremultiplied);
+  log_entry("vgLookup", dst, src, redLUT, greenLUT, blueLUT, alphaLUT, outputLinear, outputPremultiplied);
   Context* ctx = current_context();
   if (!ctx) return;
   Image *d, *s;
@@ -306,7 +306,7 @@ void vgLookup(VGImage dst, VGImage src, const VGubyte* redLUT, const VGubyte* gr
 
 void vgLookupSingle(VGImage dst, VGImage src, const VGuint* lookupTable, VGImageChannel sourceChannel,
                     VGboolean outputLinear, VGboolean outputPremultiplied) {
-  VG_LOG("vgLookupSingle", dst, src, lookupTable, sourceChannel, outputLinear, outputPremultiplied);
+  log_entry("vgLookupSingle", dst, src, lookupTable, sourceChannel, outputLinear, outputPremultiplied);
   Context* ctx = current_context();
   if (!ctx) return;
   Image *d, *s;

@@ -64,12 +64,12 @@ VGFont vgCreateFont(VGint glyphCapacityHint) {
       set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
     }
   }
-  if (platform::call_log_enabled()) log_call_with_result("vgCreateFont", format_args(glyphCapacityHint), handle);
+  log_created("vgCreateFont", handle, glyphCapacityHint);
   return handle;
 }
 
 void vgDestroyFont(VGFont font) {
-  VG_LOG("vgDestroyFont", font);
+  log_entry("vgDestroyFont", font);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!font_or_error(*ctx, font)) return;
@@ -78,7 +78,7 @@ void vgDestroyFont(VGFont font) {
 
 void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isHinted, const VGfloat glyphOrigin[2],
                       const VGfloat escapement[2]) {
-  VG_LOG("vgSetGlyphToPath", font, glyphIndex, path, isHinted, Floats{glyphOrigin, 2}, Floats{escapement, 2});
+  log_entry("vgSetGlyphToPath", font, glyphIndex, path, isHinted, Array{glyphOrigin, 2}, Array{escapement, 2});
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = ctx->handles.find_as<Font>(font);
@@ -95,7 +95,7 @@ void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isH
 
 void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfloat glyphOrigin[2],
                        const VGfloat escapement[2]) {
-  VG_LOG("vgSetGlyphToImage", font, glyphIndex, image, Floats{glyphOrigin, 2}, Floats{escapement, 2});
+  log_entry("vgSetGlyphToImage", font, glyphIndex, image, Array{glyphOrigin, 2}, Array{escapement, 2});
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = ctx->handles.find_as<Font>(font);
@@ -111,7 +111,7 @@ void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfl
 }
 
 void vgClearGlyph(VGFont font, VGuint glyphIndex) {
-  VG_LOG("vgClearGlyph", font, glyphIndex);
+  log_entry("vgClearGlyph", font, glyphIndex);
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = font_or_error(*ctx, font);
@@ -120,7 +120,7 @@ void vgClearGlyph(VGFont font, VGuint glyphIndex) {
 }
 
 void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolean allowAutoHinting) {
-  VG_LOG("vgDrawGlyph", font, glyphIndex, paintModes, allowAutoHinting);
+  log_entry("vgDrawGlyph", font, glyphIndex, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = font_or_error(*ctx, font);
@@ -132,7 +132,7 @@ void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolea
 
 void vgDrawGlyphs(VGFont font, VGint glyphCount, const VGuint* glyphIndices, const VGfloat* adjustments_x,
                   const VGfloat* adjustments_y, VGbitfield paintModes, VGboolean allowAutoHinting) {
-  VG_LOG("vgDrawGlyphs", font, glyphCount, glyphIndices, adjustments_x, adjustments_y, paintModes, allowAutoHinting);
+  log_entry("vgDrawGlyphs", font, glyphCount, glyphIndices, adjustments_x, adjustments_y, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = font_or_error(*ctx, font);

@@ -182,13 +182,12 @@ VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfiel
       }
     }
   }
-  if (platform::call_log_enabled())
-    log_call_with_result("vgCreateImage", format_args(format, width, height, allowedQuality), handle);
+  log_created("vgCreateImage", handle, format, width, height, allowedQuality);
   return handle;
 }
 
 void vgDestroyImage(VGImage image) {
-  VG_LOG("vgDestroyImage", image);
+  log_entry("vgDestroyImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!image_or_error(*ctx, image)) return;
@@ -196,7 +195,7 @@ void vgDestroyImage(VGImage image) {
 }
 
 void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
-  VG_LOG("vgClearImage", image, x, y, width, height);
+  log_entry("vgClearImage", image, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = image_or_error(*ctx, image);
@@ -215,7 +214,7 @@ void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
 
 void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFormat dataFormat, VGint x, VGint y,
                     VGint width, VGint height) {
-  VG_LOG("vgImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
+  log_entry("vgImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = image_or_error(*ctx, image);
@@ -233,7 +232,7 @@ void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFo
 
 void vgGetImageSubData(VGImage image, void* data, VGint dataStride, VGImageFormat dataFormat, VGint x, VGint y,
                        VGint width, VGint height) {
-  VG_LOG("vgGetImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
+  log_entry("vgGetImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = image_or_error(*ctx, image);
@@ -278,12 +277,12 @@ VGImage vgChildImage(VGImage parent, VGint x, VGint y, VGint width, VGint height
       }
     }
   }
-  if (platform::call_log_enabled()) log_call_with_result("vgChildImage", format_args(parent, x, y, width, height), handle);
+  log_created("vgChildImage", handle, parent, x, y, width, height);
   return handle;
 }
 
 VGImage vgGetParent(VGImage image) {
-  VG_LOG("vgGetParent", image);
+  log_entry("vgGetParent", image);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
   Image* img = image_or_error(*ctx, image);
@@ -296,7 +295,7 @@ VGImage vgGetParent(VGImage image) {
 
 void vgCopyImage(VGImage dst, VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint width, VGint height,
                  VGboolean dither) {
-  VG_LOG("vgCopyImage", dst, dx, dy, src, sx, sy, width, height, dither);
+  log_entry("vgCopyImage", dst, dx, dy, src, sx, sy, width, height, dither);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* d = ctx->handles.find_as<Image>(dst);
@@ -326,7 +325,7 @@ void vgCopyImage(VGImage dst, VGint dx, VGint dy, VGImage src, VGint sx, VGint s
 }
 
 void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint width, VGint height) {
-  VG_LOG("vgSetPixels", dx, dy, src, sx, sy, width, height);
+  log_entry("vgSetPixels", dx, dy, src, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = image_or_error(*ctx, src);
@@ -343,7 +342,7 @@ void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint widt
 
 void vgWritePixels(const void* data, VGint dataStride, VGImageFormat dataFormat, VGint dx, VGint dy, VGint width,
                    VGint height) {
-  VG_LOG("vgWritePixels", data, dataStride, dataFormat, dx, dy, width, height);
+  log_entry("vgWritePixels", data, dataStride, dataFormat, dx, dy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!data_arguments_ok(*ctx, data, dataFormat, width, height)) return;
@@ -359,7 +358,7 @@ void vgWritePixels(const void* data, VGint dataStride, VGImageFormat dataFormat,
 }
 
 void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
-  VG_LOG("vgGetPixels", dst, dx, dy, sx, sy, width, height);
+  log_entry("vgGetPixels", dst, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = image_or_error(*ctx, dst);
@@ -375,7 +374,7 @@ void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint widt
 
 void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint sx, VGint sy, VGint width,
                   VGint height) {
-  VG_LOG("vgReadPixels", data, dataStride, dataFormat, sx, sy, width, height);
+  log_entry("vgReadPixels", data, dataStride, dataFormat, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!data_arguments_ok(*ctx, data, dataFormat, width, height)) return;
@@ -389,7 +388,7 @@ void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint 
 }
 
 void vgCopyPixels(VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
-  VG_LOG("vgCopyPixels", dx, dy, sx, sy, width, height);
+  log_entry("vgCopyPixels", dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);

@@ -36,7 +36,7 @@ bool valid_paint_modes(VGbitfield modes) {
 extern "C" {
 
 void vgMask(VGHandle mask, VGMaskOperation operation, VGint x, VGint y, VGint width, VGint height) {
-  VG_LOG("vgMask", mask, operation, x, y, width, height);
+  log_entry("vgMask", mask, operation, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   // Clearing and filling need no source; every other operation takes an
@@ -51,7 +51,7 @@ void vgMask(VGHandle mask, VGMaskOperation operation, VGint x, VGint y, VGint wi
 }
 
 void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operation) {
-  VG_LOG("vgRenderToMask", path, paintModes, operation);
+  log_entry("vgRenderToMask", path, paintModes, operation);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!ctx->handles.find_as<Path>(path)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
@@ -76,12 +76,12 @@ VGMaskLayer vgCreateMaskLayer(VGint width, VGint height) {
       else set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
     }
   }
-  if (platform::call_log_enabled()) log_call_with_result("vgCreateMaskLayer", format_args(width, height), handle);
+  log_created("vgCreateMaskLayer", handle, width, height);
   return handle;
 }
 
 void vgDestroyMaskLayer(VGMaskLayer maskLayer) {
-  VG_LOG("vgDestroyMaskLayer", maskLayer);
+  log_entry("vgDestroyMaskLayer", maskLayer);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!ctx->handles.find_as<MaskLayer>(maskLayer)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
@@ -89,7 +89,7 @@ void vgDestroyMaskLayer(VGMaskLayer maskLayer) {
 }
 
 void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint height, VGfloat value) {
-  VG_LOG("vgFillMaskLayer", maskLayer, x, y, width, height, value);
+  log_entry("vgFillMaskLayer", maskLayer, x, y, width, height, value);
   Context* ctx = current_context();
   if (!ctx) return;
   MaskLayer* layer = ctx->handles.find_as<MaskLayer>(maskLayer);
@@ -103,7 +103,7 @@ void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint
 }
 
 void vgCopyMask(VGMaskLayer maskLayer, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
-  VG_LOG("vgCopyMask", maskLayer, dx, dy, sx, sy, width, height);
+  log_entry("vgCopyMask", maskLayer, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!ctx->handles.find_as<MaskLayer>(maskLayer)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);

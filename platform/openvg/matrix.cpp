@@ -98,14 +98,14 @@ using namespace platform::vg;
 extern "C" {
 
 void vgLoadIdentity(void) {
-  VG_LOG("vgLoadIdentity");
+  log_entry("vgLoadIdentity");
   Context* ctx = current_context();
   if (!ctx) return;
   ctx->current_matrix() = Matrix{};
 }
 
 void vgLoadMatrix(const VGfloat* m) {
-  VG_LOG("vgLoadMatrix", Floats{m, 9});
+  log_entry("vgLoadMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
@@ -115,7 +115,7 @@ void vgLoadMatrix(const VGfloat* m) {
 }
 
 void vgGetMatrix(VGfloat* m) {
-  VG_LOG("vgGetMatrix", m);
+  log_entry("vgGetMatrix", m);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
@@ -124,7 +124,7 @@ void vgGetMatrix(VGfloat* m) {
 }
 
 void vgMultMatrix(const VGfloat* m) {
-  VG_LOG("vgMultMatrix", Floats{m, 9});
+  log_entry("vgMultMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
   if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
@@ -134,7 +134,7 @@ void vgMultMatrix(const VGfloat* m) {
 }
 
 void vgTranslate(VGfloat tx, VGfloat ty) {
-  VG_LOG("vgTranslate", tx, ty);
+  log_entry("vgTranslate", tx, ty);
   Context* ctx = current_context();
   if (!ctx) return;
   Matrix t;
@@ -144,7 +144,7 @@ void vgTranslate(VGfloat tx, VGfloat ty) {
 }
 
 void vgScale(VGfloat sx, VGfloat sy) {
-  VG_LOG("vgScale", sx, sy);
+  log_entry("vgScale", sx, sy);
   Context* ctx = current_context();
   if (!ctx) return;
   Matrix t;
@@ -154,7 +154,7 @@ void vgScale(VGfloat sx, VGfloat sy) {
 }
 
 void vgShear(VGfloat shx, VGfloat shy) {
-  VG_LOG("vgShear", shx, shy);
+  log_entry("vgShear", shx, shy);
   Context* ctx = current_context();
   if (!ctx) return;
   Matrix t;
@@ -164,7 +164,7 @@ void vgShear(VGfloat shx, VGfloat shy) {
 }
 
 void vgRotate(VGfloat angle) {
-  VG_LOG("vgRotate", angle);
+  log_entry("vgRotate", angle);
   Context* ctx = current_context();
   if (!ctx) return;
   VGfloat c = 0, s = 0;

@@ -20,11 +20,11 @@ Object* object_or_error(Context& ctx, VGHandle handle) {
   return object;
 }
 
-void set_object_parameter(Context& ctx, VGHandle handle, VGint type, std::span<const double> values, bool vector) {
+void set_object_parameter(Context& ctx, VGHandle handle, VGint type, const ParamValues& values) {
   Object* object = object_or_error(ctx, handle);
   if (!object) return;
   ParamResult result = ParamResult::IllegalArgument;  // paths, images and fonts have only read-only parameters
-  if (object->kind == Kind::Paint) result = set_paint_parameter(*static_cast<Paint*>(object), type, {values, vector});
+  if (object->kind == Kind::Paint) result = set_paint_parameter(*static_cast<Paint*>(object), type, values);
   if (result == ParamResult::IllegalArgument) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 
@@ -65,21 +65,15 @@ double scalar_parameter(Context& ctx, VGHandle handle, VGint type) {
 template <class T>
 void set_vector(Context& ctx, VGHandle handle, VGint type, VGint count, const T* values) {
   if (!object_or_error(ctx, handle)) return;
-  if (count < 0 || (count > 0 && !aligned_pointer<T>(values))) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  const std::vector<double> converted(values, values + count);
-  set_object_parameter(ctx, handle, type, converted, true);
+  if (!vector_call_ok(count, values)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  set_object_parameter(ctx, handle, type, ParamValues(values, static_cast<std::size_t>(count), true));
 }
 
 template <class T>
 void get_vector(Context& ctx, VGHandle handle, VGint type, VGint count, T* out) {
   std::vector<double> values;
   if (!object_parameter(ctx, handle, type, values)) return;
-  if (count <= 0 || static_cast<std::size_t>(count) > values.size() || !aligned_pointer<T>(out))
-    return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  for (VGint i = 0; i < count; ++i) {
-    if constexpr (std::is_same_v<T, VGfloat>) out[i] = static_cast<VGfloat>(values[static_cast<std::size_t>(i)]);
-    else out[i] = to_int(values[static_cast<std::size_t>(i)]);
-  }
+  if (!write_vector<T>(values, count, out)) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 
 }  // namespace
@@ -90,51 +84,49 @@ using namespace platform::vg;
 extern "C" {
 
 void vgSetParameterf(VGHandle object, VGint paramType, VGfloat value) {
-  VG_LOG("vgSetParameterf", object, paramType, value);
+  log_entry("vgSetParameterf", object, paramType, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  const double v = value;
-  set_object_parameter(*ctx, object, paramType, std::span<const double>(&v, 1), false);
+  set_object_parameter(*ctx, object, paramType, ParamValues(&value, 1, false));
 }
 
 void vgSetParameteri(VGHandle object, VGint paramType, VGint value) {
-  VG_LOG("vgSetParameteri", object, paramType, value);
+  log_entry("vgSetParameteri", object, paramType, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  const double v = value;
-  set_object_parameter(*ctx, object, paramType, std::span<const double>(&v, 1), false);
+  set_object_parameter(*ctx, object, paramType, ParamValues(&value, 1, false));
 }
 
 void vgSetParameterfv(VGHandle object, VGint paramType, VGint count, const VGfloat* values) {
-  VG_LOG("vgSetParameterfv", object, paramType, count, Floats{values, count});
+  log_entry("vgSetParameterfv", object, paramType, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);
 }
 
 void vgSetParameteriv(VGHandle object, VGint paramType, VGint count, const VGint* values) {
-  VG_LOG("vgSetParameteriv", object, paramType, count, Ints{values, count});
+  log_entry("vgSetParameteriv", object, paramType, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);
 }
 
 VGfloat vgGetParameterf(VGHandle object, VGint paramType) {
-  VG_LOG("vgGetParameterf", object, paramType);
+  log_entry("vgGetParameterf", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return static_cast<VGfloat>(scalar_parameter(*ctx, object, paramType));
 }
 
 VGint vgGetParameteri(VGHandle object, VGint paramType) {
-  VG_LOG("vgGetParameteri", object, paramType);
+  log_entry("vgGetParameteri", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return to_int(scalar_parameter(*ctx, object, paramType));
 }
 
 VGint vgGetParameterVectorSize(VGHandle object, VGint paramType) {
-  VG_LOG("vgGetParameterVectorSize", object, paramType);
+  log_entry("vgGetParameterVectorSize", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   std::vector<double> values;
@@ -143,14 +135,14 @@ VGint vgGetParameterVectorSize(VGHandle object, VGint paramType) {
 }
 
 void vgGetParameterfv(VGHandle object, VGint paramType, VGint count, VGfloat* values) {
-  VG_LOG("vgGetParameterfv", object, paramType, count, values);
+  log_entry("vgGetParameterfv", object, paramType, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, object, paramType, count, values);
 }
 
 void vgGetParameteriv(VGHandle object, VGint paramType, VGint count, VGint* values) {
-  VG_LOG("vgGetParameteriv", object, paramType, count, values);
+  log_entry("vgGetParameteriv", object, paramType, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, object, paramType, count, values);

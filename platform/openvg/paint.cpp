@@ -83,7 +83,7 @@ bool valid_spread(VGint v) { return v >= VG_COLOR_RAMP_SPREAD_PAD && v <= VG_COL
 bool valid_tiling(VGint v) { return v >= VG_TILE_FILL && v <= VG_TILE_REFLECT; }
 
 // Scalar parameters take exactly one value; vector ones an exact count.
-bool scalar(const ParamValues& v) { return v.values.size() == 1; }
+bool scalar(const ParamValues& v) { return v.size() == 1; }
 
 }  // namespace
 
@@ -103,42 +103,40 @@ const RampTable* ramp_table(Paint& paint) {
 ParamResult set_paint_parameter(Paint& paint, VGint type, const ParamValues& v) {
   switch (type) {
     case VG_PAINT_TYPE:
-      if (!scalar(v) || !valid_paint_type(to_int(v.values[0]))) return ParamResult::IllegalArgument;
-      paint.type = static_cast<VGPaintType>(to_int(v.values[0]));
+      if (!scalar(v) || !valid_paint_type(to_int(v[0]))) return ParamResult::IllegalArgument;
+      paint.type = static_cast<VGPaintType>(to_int(v[0]));
       return ParamResult::Ok;
     case VG_PAINT_COLOR:
-      if (v.values.size() != 4) return ParamResult::IllegalArgument;
-      for (int i = 0; i < 4; ++i) paint.color[i] = static_cast<VGfloat>(v.values[i]);
+      if (v.size() != 4) return ParamResult::IllegalArgument;
+      copy_values(paint.color, v);
       paint.solid = quantise(paint.color.data());
       return ParamResult::Ok;
     case VG_PAINT_COLOR_RAMP_SPREAD_MODE:
-      if (!scalar(v) || !valid_spread(to_int(v.values[0]))) return ParamResult::IllegalArgument;
-      paint.spread = static_cast<VGColorRampSpreadMode>(to_int(v.values[0]));
+      if (!scalar(v) || !valid_spread(to_int(v[0]))) return ParamResult::IllegalArgument;
+      paint.spread = static_cast<VGColorRampSpreadMode>(to_int(v[0]));
       return ParamResult::Ok;
     case VG_PAINT_COLOR_RAMP_PREMULTIPLIED:
       if (!scalar(v)) return ParamResult::IllegalArgument;
-      paint.ramp_premultiplied = to_int(v.values[0]) != VG_FALSE;
+      paint.ramp_premultiplied = to_int(v[0]) != VG_FALSE;
       paint.ramp.reset();
       return ParamResult::Ok;
     case VG_PAINT_COLOR_RAMP_STOPS: {
-      if (v.values.size() % 5 != 0) return ParamResult::IllegalArgument;
-      // Stops beyond the limit are ignored, not stored.
-      const std::size_t kept = std::min<std::size_t>(v.values.size(), 5 * kMaxColorRampStops);
-      paint.ramp_stops.assign(v.values.begin(), v.values.begin() + static_cast<std::ptrdiff_t>(kept));
+      if (v.size() % 5 != 0) return ParamResult::IllegalArgument;
+      assign_values(paint.ramp_stops, v, 5 * kMaxColorRampStops);  // stops beyond the limit are discarded
       paint.ramp.reset();
       return ParamResult::Ok;
     }
     case VG_PAINT_LINEAR_GRADIENT:
-      if (v.values.size() != 4) return ParamResult::IllegalArgument;
-      for (int i = 0; i < 4; ++i) paint.linear[i] = static_cast<VGfloat>(v.values[i]);
+      if (v.size() != 4) return ParamResult::IllegalArgument;
+      copy_values(paint.linear, v);
       return ParamResult::Ok;
     case VG_PAINT_RADIAL_GRADIENT:
-      if (v.values.size() != 5) return ParamResult::IllegalArgument;
-      for (int i = 0; i < 5; ++i) paint.radial[i] = static_cast<VGfloat>(v.values[i]);
+      if (v.size() != 5) return ParamResult::IllegalArgument;
+      copy_values(paint.radial, v);
       return ParamResult::Ok;
     case VG_PAINT_PATTERN_TILING_MODE:
-      if (!scalar(v) || !valid_tiling(to_int(v.values[0]))) return ParamResult::IllegalArgument;
-      paint.tiling = static_cast<VGTilingMode>(to_int(v.values[0]));
+      if (!scalar(v) || !valid_tiling(to_int(v[0]))) return ParamResult::IllegalArgument;
+      paint.tiling = static_cast<VGTilingMode>(to_int(v[0]));
       return ParamResult::Ok;
     default:
       return ParamResult::IllegalArgument;
@@ -182,12 +180,12 @@ VGPaint vgCreatePaint(void) {
     if (paint) handle = register_object(*ctx, paint);
     else set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
-  if (platform::call_log_enabled()) log_call_with_result("vgCreatePaint", "", handle);
+  log_created("vgCreatePaint", handle);
   return handle;
 }
 
 void vgDestroyPaint(VGPaint paint) {
-  VG_LOG("vgDestroyPaint", paint);
+  log_entry("vgDestroyPaint", paint);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!ctx->handles.find_as<Paint>(paint)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
@@ -195,7 +193,7 @@ void vgDestroyPaint(VGPaint paint) {
 }
 
 void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
-  VG_LOG("vgSetPaint", paint, paintModes);
+  log_entry("vgSetPaint", paint, paintModes);
   Context* ctx = current_context();
   if (!ctx) return;
   Paint* object = nullptr;
@@ -209,7 +207,7 @@ void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
 }
 
 VGPaint vgGetPaint(VGPaintMode paintMode) {
-  VG_LOG("vgGetPaint", paintMode);
+  log_entry("vgGetPaint", paintMode);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
   if (paintMode != VG_FILL_PATH && paintMode != VG_STROKE_PATH) {
@@ -223,7 +221,7 @@ VGPaint vgGetPaint(VGPaintMode paintMode) {
 }
 
 void vgSetColor(VGPaint paint, VGuint rgba) {
-  VG_LOG("vgSetColor", paint, rgba);
+  log_entry("vgSetColor", paint, rgba);
   Context* ctx = current_context();
   if (!ctx) return;
   Paint* object = ctx->handles.find_as<Paint>(paint);
@@ -233,7 +231,7 @@ void vgSetColor(VGPaint paint, VGuint rgba) {
 }
 
 VGuint vgGetColor(VGPaint paint) {
-  VG_LOG("vgGetColor", paint);
+  log_entry("vgGetColor", paint);
   Context* ctx = current_context();
   if (!ctx) return 0;
   Paint* object = ctx->handles.find_as<Paint>(paint);
@@ -246,7 +244,7 @@ VGuint vgGetColor(VGPaint paint) {
 }
 
 void vgPaintPattern(VGPaint paint, VGImage pattern) {
-  VG_LOG("vgPaintPattern", paint, pattern);
+  log_entry("vgPaintPattern", paint, pattern);
   Context* ctx = current_context();
   if (!ctx) return;
   Paint* object = ctx->handles.find_as<Paint>(paint);

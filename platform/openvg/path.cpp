@@ -610,15 +610,12 @@ VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VG
       }
     }
   }
-  if (platform::call_log_enabled())
-    log_call_with_result("vgCreatePath",
-                         format_args(pathFormat, datatype, scale, bias, segmentCapacityHint, coordCapacityHint, capabilities),
-                         handle);
+  log_created("vgCreatePath", handle, pathFormat, datatype, scale, bias, segmentCapacityHint, coordCapacityHint, capabilities);
   return handle;
 }
 
 void vgDestroyPath(VGPath path) {
-  VG_LOG("vgDestroyPath", path);
+  log_entry("vgDestroyPath", path);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!path_or_error(*ctx, path)) return;
@@ -626,7 +623,7 @@ void vgDestroyPath(VGPath path) {
 }
 
 void vgClearPath(VGPath path, VGbitfield capabilities) {
-  VG_LOG("vgClearPath", path, capabilities);
+  log_entry("vgClearPath", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = path_or_error(*ctx, path);
@@ -638,7 +635,7 @@ void vgClearPath(VGPath path, VGbitfield capabilities) {
 }
 
 void vgRemovePathCapabilities(VGPath path, VGbitfield capabilities) {
-  VG_LOG("vgRemovePathCapabilities", path, capabilities);
+  log_entry("vgRemovePathCapabilities", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = path_or_error(*ctx, path);
@@ -647,7 +644,7 @@ void vgRemovePathCapabilities(VGPath path, VGbitfield capabilities) {
 }
 
 VGbitfield vgGetPathCapabilities(VGPath path) {
-  VG_LOG("vgGetPathCapabilities", path);
+  log_entry("vgGetPathCapabilities", path);
   Context* ctx = current_context();
   if (!ctx) return 0;
   Path* p = path_or_error(*ctx, path);
@@ -655,7 +652,7 @@ VGbitfield vgGetPathCapabilities(VGPath path) {
 }
 
 void vgAppendPath(VGPath dstPath, VGPath srcPath) {
-  VG_LOG("vgAppendPath", dstPath, srcPath);
+  log_entry("vgAppendPath", dstPath, srcPath);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* dst = ctx->handles.find_as<Path>(dstPath);
@@ -672,7 +669,7 @@ void vgAppendPath(VGPath dstPath, VGPath srcPath) {
 }
 
 void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegments, const void* pathData) {
-  VG_LOG("vgAppendPathData", dstPath, numSegments, static_cast<const void*>(pathSegments), pathData);
+  log_entry("vgAppendPathData", dstPath, numSegments, static_cast<const void*>(pathSegments), pathData);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* dst = path_or_error(*ctx, dstPath);
@@ -691,7 +688,7 @@ void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegm
 }
 
 void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, const void* pathData) {
-  VG_LOG("vgModifyPathCoords", dstPath, startIndex, numSegments, pathData);
+  log_entry("vgModifyPathCoords", dstPath, startIndex, numSegments, pathData);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* dst = path_or_error(*ctx, dstPath);
@@ -706,7 +703,7 @@ void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, con
 }
 
 void vgTransformPath(VGPath dstPath, VGPath srcPath) {
-  VG_LOG("vgTransformPath", dstPath, srcPath);
+  log_entry("vgTransformPath", dstPath, srcPath);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* dst = ctx->handles.find_as<Path>(dstPath);
@@ -745,7 +742,7 @@ void vgTransformPath(VGPath dstPath, VGPath srcPath) {
 }
 
 VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VGfloat amount) {
-  VG_LOG("vgInterpolatePath", dstPath, startPath, endPath, amount);
+  log_entry("vgInterpolatePath", dstPath, startPath, endPath, amount);
   Context* ctx = current_context();
   if (!ctx) return VG_FALSE;
   Path* dst = ctx->handles.find_as<Path>(dstPath);
@@ -809,7 +806,7 @@ VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VG
 }
 
 VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
-  VG_LOG("vgPathLength", path, startSegment, numSegments);
+  log_entry("vgPathLength", path, startSegment, numSegments);
   Context* ctx = current_context();
   if (!ctx) return -1;
   Path* p = path_or_error(*ctx, path);
@@ -830,7 +827,7 @@ VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
 
 void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloat distance, VGfloat* x, VGfloat* y,
                       VGfloat* tangentX, VGfloat* tangentY) {
-  VG_LOG("vgPointAlongPath", path, startSegment, numSegments, distance, x, y, tangentX, tangentY);
+  log_entry("vgPointAlongPath", path, startSegment, numSegments, distance, x, y, tangentX, tangentY);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = path_or_error(*ctx, path);
@@ -871,7 +868,7 @@ void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloa
 }
 
 void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) {
-  VG_LOG("vgPathBounds", path, minX, minY, width, height);
+  log_entry("vgPathBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = path_or_error(*ctx, path);
@@ -881,7 +878,7 @@ void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGf
 }
 
 void vgPathTransformedBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) {
-  VG_LOG("vgPathTransformedBounds", path, minX, minY, width, height);
+  log_entry("vgPathTransformedBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = path_or_error(*ctx, path);

@@ -235,7 +235,7 @@ bool valid_paint_modes(VGbitfield modes) {
 extern "C" {
 
 void vgDrawPath(VGPath path, VGbitfield paintModes) {
-  VG_LOG("vgDrawPath", path, paintModes);
+  log_entry("vgDrawPath", path, paintModes);
   Context* ctx = current_context();
   if (!ctx) return;
   // The hot path, for text: a recent handle, drawn or culled here.
@@ -245,7 +245,7 @@ void vgDrawPath(VGPath path, VGbitfield paintModes) {
 }
 
 void vgDrawImage(VGImage image) {
-  VG_LOG("vgDrawImage", image);
+  log_entry("vgDrawImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = ctx->handles.find_as<Image>(image);
@@ -254,7 +254,7 @@ void vgDrawImage(VGImage image) {
 }
 
 void vgClear(VGint x, VGint y, VGint width, VGint height) {
-  VG_LOG("vgClear", x, y, width, height);
+  log_entry("vgClear", x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);

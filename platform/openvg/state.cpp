@@ -1,5 +1,16 @@
 // Context parameters (vgSet*/vgGet*), errors, synchronisation, strings.
+//
+// Every context parameter is one row of kParams: its kind (scalar, vector or
+// read-only limit), how a value is taken (integer, float or boolean), how
+// many values it holds, its validator and the member it lives in. A set looks
+// the row up and, in order: an unknown parameter is VG_ILLEGAL_ARGUMENT_ERROR;
+// a limit ignores the call; a vector through a scalar call, a wrong count or
+// a value the validator refuses is VG_ILLEGAL_ARGUMENT_ERROR and changes
+// nothing; otherwise the member is written (variable-length vectors keep at
+// most their limit and discard the rest).
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "openvg/context.h"
@@ -9,234 +20,207 @@
 namespace platform::vg {
 namespace {
 
-enum class Shape { Scalar, Vector };
+enum class Kind { Scalar, Vector, Limit };
+// How a scalar's value is taken: an integer (enumerations), a float, or a
+// boolean (any value but VG_FALSE is VG_TRUE).
+enum class Value { Int, Float, Bool };
 
-bool in_range(VGint v, VGint lo, VGint hi) { return v >= lo && v <= hi; }
+struct ParamRow {
+  VGParamType type;
+  Kind kind;
+  Value value;
+  std::size_t count;  // the values it holds; for a variable-length vector, at most
+  bool variable;      // a vector whose length the caller chooses
+  bool (*valid)(const ParamValues&);  // nullptr: any value
+  void (*get)(const Context&, std::vector<double>&);
+  void (*set)(Context&, const ParamValues&);  // nullptr for a limit
+};
 
-bool valid_image_quality(VGint v) {
-  return v == VG_IMAGE_QUALITY_NONANTIALIASED || v == VG_IMAGE_QUALITY_FASTER || v == VG_IMAGE_QUALITY_BETTER;
+// --- validators ----------------------------------------------------------------
+
+template <VGint Lo, VGint Hi>
+bool in_range(const ParamValues& v) {
+  const VGint i = to_int(v[0]);
+  return i >= Lo && i <= Hi;
 }
 
-bool is_read_only(VGint type) {
-  return type == VG_SCREEN_LAYOUT || in_range(type, VG_MAX_SCISSOR_RECTS, VG_MAX_GAUSSIAN_STD_DEVIATION);
+bool valid_image_quality(const ParamValues& v) {
+  const VGint i = to_int(v[0]);
+  return i == VG_IMAGE_QUALITY_NONANTIALIASED || i == VG_IMAGE_QUALITY_FASTER || i == VG_IMAGE_QUALITY_BETTER;
 }
 
-// -1 for a parameter that does not exist.
-VGint vector_size(const Context& ctx, VGint type) {
-  switch (type) {
-    case VG_SCISSOR_RECTS: return static_cast<VGint>(ctx.scissor_rects.size());
-    case VG_STROKE_DASH_PATTERN: return static_cast<VGint>(ctx.stroke_dash_pattern.size());
-    case VG_TILE_FILL_COLOR:
-    case VG_CLEAR_COLOR: return 4;
-    case VG_GLYPH_ORIGIN: return 2;
-    case VG_COLOR_TRANSFORM_VALUES: return 8;
-    case VG_MATRIX_MODE: case VG_FILL_RULE: case VG_IMAGE_QUALITY: case VG_RENDERING_QUALITY:
-    case VG_BLEND_MODE: case VG_IMAGE_MODE: case VG_COLOR_TRANSFORM: case VG_STROKE_LINE_WIDTH:
-    case VG_STROKE_CAP_STYLE: case VG_STROKE_JOIN_STYLE: case VG_STROKE_MITER_LIMIT:
-    case VG_STROKE_DASH_PHASE: case VG_STROKE_DASH_PHASE_RESET: case VG_MASKING: case VG_SCISSORING:
-    case VG_PIXEL_LAYOUT: case VG_SCREEN_LAYOUT: case VG_FILTER_FORMAT_LINEAR:
-    case VG_FILTER_FORMAT_PREMULTIPLIED: case VG_FILTER_CHANNEL_MASK:
-      return 1;
-    default:
-      return in_range(type, VG_MAX_SCISSOR_RECTS, VG_MAX_GAUSSIAN_STD_DEVIATION) ? 1 : -1;
-  }
+bool whole_rectangles(const ParamValues& v) { return v.size() % 4 == 0; }
+
+// --- members ---------------------------------------------------------------------
+
+template <auto Member>
+void get_scalar(const Context& ctx, std::vector<double>& out) {
+  out.assign(1, static_cast<double>(ctx.*Member));
 }
 
-bool is_vector(VGint type) {
-  switch (type) {
-    case VG_SCISSOR_RECTS: case VG_STROKE_DASH_PATTERN: case VG_TILE_FILL_COLOR: case VG_CLEAR_COLOR:
-    case VG_GLYPH_ORIGIN: case VG_COLOR_TRANSFORM_VALUES:
-      return true;
-    default:
-      return false;
-  }
+template <auto Member>
+void get_values(const Context& ctx, std::vector<double>& out) {
+  out.assign((ctx.*Member).begin(), (ctx.*Member).end());
 }
 
-template <std::size_t N>
-void copy_floats(std::array<VGfloat, N>& out, std::span<const double> in) {
-  for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<VGfloat>(in[i]);
+template <auto Member, Value V>
+void set_scalar(Context& ctx, const ParamValues& v) {
+  using T = std::remove_reference_t<decltype(ctx.*Member)>;
+  if constexpr (V == Value::Float) ctx.*Member = static_cast<T>(v[0]);
+  else if constexpr (V == Value::Bool) ctx.*Member = to_int(v[0]) != VG_FALSE;
+  else ctx.*Member = static_cast<T>(to_int(v[0]));
 }
 
-ParamResult set_vector(Context& ctx, VGint type, std::span<const double> v) {
-  const std::size_t n = v.size();
-  switch (type) {
-    case VG_SCISSOR_RECTS: {
-      if (n % 4 != 0) return ParamResult::IllegalArgument;
-      // Rectangles beyond the limit are ignored.
-      const std::size_t kept = std::min<std::size_t>(n, 4 * kMaxScissorRects);
-      ctx.scissor_rects.clear();
-      for (std::size_t i = 0; i < kept; ++i) ctx.scissor_rects.push_back(to_int(v[i]));
-      update_scissor_region(ctx);
-      return ParamResult::Ok;
-    }
-    case VG_STROKE_DASH_PATTERN: {
-      const std::size_t kept = std::min<std::size_t>(n, kMaxDashCount);
-      ctx.stroke_dash_pattern.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kept));
-      return ParamResult::Ok;
-    }
-    case VG_TILE_FILL_COLOR:
-      if (n != 4) return ParamResult::IllegalArgument;
-      copy_floats(ctx.tile_fill_color, v);
-      return ParamResult::Ok;
-    case VG_CLEAR_COLOR:
-      if (n != 4) return ParamResult::IllegalArgument;
-      copy_floats(ctx.clear_color, v);
-      return ParamResult::Ok;
-    case VG_GLYPH_ORIGIN:
-      if (n != 2) return ParamResult::IllegalArgument;
-      copy_floats(ctx.glyph_origin, v);
-      return ParamResult::Ok;
-    case VG_COLOR_TRANSFORM_VALUES:
-      if (n != 8) return ParamResult::IllegalArgument;
-      // Scales and biases are clamped to [-127, 127].
-      for (std::size_t i = 0; i < 8; ++i) ctx.color_transform_values[i] = static_cast<VGfloat>(std::clamp(v[i], -127.0, 127.0));
-      return ParamResult::Ok;
-    default:
-      return ParamResult::IllegalArgument;
-  }
+template <auto Member>
+void set_floats(Context& ctx, const ParamValues& v) {
+  copy_values(ctx.*Member, v);
 }
 
-ParamResult set_scalar(Context& ctx, VGint type, double value) {
-  const VGint i = to_int(value);
-  const auto as_float = static_cast<VGfloat>(value);
-  switch (type) {
-    case VG_MATRIX_MODE:
-      if (!in_range(i, VG_MATRIX_PATH_USER_TO_SURFACE, VG_MATRIX_GLYPH_USER_TO_SURFACE)) return ParamResult::IllegalArgument;
-      ctx.matrix_mode = static_cast<VGMatrixMode>(i);
-      break;
-    case VG_FILL_RULE:
-      if (!in_range(i, VG_EVEN_ODD, VG_NON_ZERO)) return ParamResult::IllegalArgument;
-      ctx.fill_rule = static_cast<VGFillRule>(i);
-      break;
-    case VG_IMAGE_QUALITY:
-      if (!valid_image_quality(i)) return ParamResult::IllegalArgument;
-      ctx.image_quality = static_cast<VGImageQuality>(i);
-      break;
-    case VG_RENDERING_QUALITY:
-      if (!in_range(i, VG_RENDERING_QUALITY_NONANTIALIASED, VG_RENDERING_QUALITY_BETTER)) return ParamResult::IllegalArgument;
-      ctx.rendering_quality = static_cast<VGRenderingQuality>(i);
-      break;
-    case VG_BLEND_MODE:
-      if (!in_range(i, VG_BLEND_SRC, VG_BLEND_ADDITIVE)) return ParamResult::IllegalArgument;
-      ctx.blend_mode = static_cast<VGBlendMode>(i);
-      break;
-    case VG_IMAGE_MODE:
-      if (!in_range(i, VG_DRAW_IMAGE_NORMAL, VG_DRAW_IMAGE_STENCIL)) return ParamResult::IllegalArgument;
-      ctx.image_mode = static_cast<VGImageMode>(i);
-      break;
-    case VG_STROKE_CAP_STYLE:
-      if (!in_range(i, VG_CAP_BUTT, VG_CAP_SQUARE)) return ParamResult::IllegalArgument;
-      ctx.stroke_cap_style = static_cast<VGCapStyle>(i);
-      break;
-    case VG_STROKE_JOIN_STYLE:
-      if (!in_range(i, VG_JOIN_MITER, VG_JOIN_BEVEL)) return ParamResult::IllegalArgument;
-      ctx.stroke_join_style = static_cast<VGJoinStyle>(i);
-      break;
-    case VG_PIXEL_LAYOUT:
-      if (!in_range(i, VG_PIXEL_LAYOUT_UNKNOWN, VG_PIXEL_LAYOUT_BGR_HORIZONTAL)) return ParamResult::IllegalArgument;
-      ctx.pixel_layout = static_cast<VGPixelLayout>(i);
-      break;
-    case VG_FILTER_CHANNEL_MASK: ctx.filter_channel_mask = static_cast<VGbitfield>(i) & 0xF; break;
-    case VG_STROKE_LINE_WIDTH: ctx.stroke_line_width = as_float; break;
-    case VG_STROKE_MITER_LIMIT: ctx.stroke_miter_limit = as_float; break;
-    case VG_STROKE_DASH_PHASE: ctx.stroke_dash_phase = as_float; break;
-    // Booleans: any value but VG_FALSE is VG_TRUE.
-    case VG_SCISSORING:
-      ctx.scissoring = i != VG_FALSE;
-      update_cull_rect(ctx);
-      break;
-    case VG_MASKING: ctx.masking = i != VG_FALSE; break;
-    case VG_COLOR_TRANSFORM: ctx.color_transform = i != VG_FALSE; break;
-    case VG_STROKE_DASH_PHASE_RESET: ctx.stroke_dash_phase_reset = i != VG_FALSE; break;
-    case VG_FILTER_FORMAT_LINEAR: ctx.filter_format_linear = i != VG_FALSE; break;
-    case VG_FILTER_FORMAT_PREMULTIPLIED: ctx.filter_format_premultiplied = i != VG_FALSE; break;
-    default: return ParamResult::IllegalArgument;
-  }
+void set_scissoring(Context& ctx, const ParamValues& v) {
+  set_scalar<&Context::scissoring, Value::Bool>(ctx, v);
+  update_cull_rect(ctx);
+}
+
+// Only the four channel bits are kept.
+void set_channel_mask(Context& ctx, const ParamValues& v) {
+  ctx.filter_channel_mask = static_cast<VGbitfield>(to_int(v[0])) & (VG_RED | VG_GREEN | VG_BLUE | VG_ALPHA);
+}
+
+void set_scissor_rects(Context& ctx, const ParamValues& v) {
+  assign_values(ctx.scissor_rects, v, 4 * kMaxScissorRects);
+  update_scissor_region(ctx);
+}
+
+void set_dash_pattern(Context& ctx, const ParamValues& v) { assign_values(ctx.stroke_dash_pattern, v, kMaxDashCount); }
+
+// Scales and biases are clamped to [-127, 127].
+void set_color_transform_values(Context& ctx, const ParamValues& v) {
+  for (std::size_t i = 0; i < 8; ++i)
+    ctx.color_transform_values[i] = static_cast<VGfloat>(std::clamp(v[i], -127.0, 127.0));
+}
+
+template <auto Limit>
+void get_limit(const Context&, std::vector<double>& out) {
+  out.assign(1, static_cast<double>(Limit));
+}
+
+void get_max_float(const Context&, std::vector<double>& out) { out.assign(1, kMaxFloat); }
+
+// --- the table -------------------------------------------------------------------
+
+template <auto Member, Value V = Value::Int>
+constexpr ParamRow scalar(VGParamType type, bool (*valid)(const ParamValues&) = nullptr,
+                          void (*set)(Context&, const ParamValues&) = set_scalar<Member, V>) {
+  return {type, Kind::Scalar, V, 1, false, valid, get_scalar<Member>, set};
+}
+
+template <auto Member>
+constexpr ParamRow fixed_vector(VGParamType type, void (*set)(Context&, const ParamValues&) = set_floats<Member>) {
+  return {type, Kind::Vector, Value::Float, std::tuple_size_v<std::remove_reference_t<decltype(std::declval<Context&>().*Member)>>,
+          false, nullptr, get_values<Member>, set};
+}
+
+constexpr ParamRow limit(VGParamType type, void (*get)(const Context&, std::vector<double>&)) {
+  return {type, Kind::Limit, Value::Int, 1, false, nullptr, get, nullptr};
+}
+
+// Sorted by type, for the lookup.
+constexpr ParamRow kParams[] = {
+    scalar<&Context::matrix_mode>(VG_MATRIX_MODE, in_range<VG_MATRIX_PATH_USER_TO_SURFACE, VG_MATRIX_GLYPH_USER_TO_SURFACE>),
+    scalar<&Context::fill_rule>(VG_FILL_RULE, in_range<VG_EVEN_ODD, VG_NON_ZERO>),
+    scalar<&Context::image_quality>(VG_IMAGE_QUALITY, valid_image_quality),
+    scalar<&Context::rendering_quality>(VG_RENDERING_QUALITY,
+                                        in_range<VG_RENDERING_QUALITY_NONANTIALIASED, VG_RENDERING_QUALITY_BETTER>),
+    scalar<&Context::blend_mode>(VG_BLEND_MODE, in_range<VG_BLEND_SRC, VG_BLEND_ADDITIVE>),
+    scalar<&Context::image_mode>(VG_IMAGE_MODE, in_range<VG_DRAW_IMAGE_NORMAL, VG_DRAW_IMAGE_STENCIL>),
+    {VG_SCISSOR_RECTS, Kind::Vector, Value::Int, 4 * kMaxScissorRects, true, whole_rectangles,
+     get_values<&Context::scissor_rects>, set_scissor_rects},
+    scalar<&Context::stroke_line_width, Value::Float>(VG_STROKE_LINE_WIDTH),
+    scalar<&Context::stroke_cap_style>(VG_STROKE_CAP_STYLE, in_range<VG_CAP_BUTT, VG_CAP_SQUARE>),
+    scalar<&Context::stroke_join_style>(VG_STROKE_JOIN_STYLE, in_range<VG_JOIN_MITER, VG_JOIN_BEVEL>),
+    scalar<&Context::stroke_miter_limit, Value::Float>(VG_STROKE_MITER_LIMIT),
+    {VG_STROKE_DASH_PATTERN, Kind::Vector, Value::Float, kMaxDashCount, true, nullptr,
+     get_values<&Context::stroke_dash_pattern>, set_dash_pattern},
+    scalar<&Context::stroke_dash_phase, Value::Float>(VG_STROKE_DASH_PHASE),
+    scalar<&Context::stroke_dash_phase_reset, Value::Bool>(VG_STROKE_DASH_PHASE_RESET),
+    fixed_vector<&Context::tile_fill_color>(VG_TILE_FILL_COLOR),
+    fixed_vector<&Context::clear_color>(VG_CLEAR_COLOR),
+    fixed_vector<&Context::glyph_origin>(VG_GLYPH_ORIGIN),
+    scalar<&Context::masking, Value::Bool>(VG_MASKING),
+    scalar<&Context::scissoring, Value::Bool>(VG_SCISSORING, nullptr, set_scissoring),
+    scalar<&Context::pixel_layout>(VG_PIXEL_LAYOUT, in_range<VG_PIXEL_LAYOUT_UNKNOWN, VG_PIXEL_LAYOUT_BGR_HORIZONTAL>),
+    limit(VG_SCREEN_LAYOUT, get_limit<VG_PIXEL_LAYOUT_UNKNOWN>),
+    scalar<&Context::filter_format_linear, Value::Bool>(VG_FILTER_FORMAT_LINEAR),
+    scalar<&Context::filter_format_premultiplied, Value::Bool>(VG_FILTER_FORMAT_PREMULTIPLIED),
+    scalar<&Context::filter_channel_mask>(VG_FILTER_CHANNEL_MASK, nullptr, set_channel_mask),
+    limit(VG_MAX_SCISSOR_RECTS, get_limit<kMaxScissorRects>),
+    limit(VG_MAX_DASH_COUNT, get_limit<kMaxDashCount>),
+    limit(VG_MAX_KERNEL_SIZE, get_limit<kMaxKernelSize>),
+    limit(VG_MAX_SEPARABLE_KERNEL_SIZE, get_limit<kMaxSeparableKernelSize>),
+    limit(VG_MAX_COLOR_RAMP_STOPS, get_limit<kMaxColorRampStops>),
+    limit(VG_MAX_IMAGE_WIDTH, get_limit<kMaxImageWidth>),
+    limit(VG_MAX_IMAGE_HEIGHT, get_limit<kMaxImageHeight>),
+    limit(VG_MAX_IMAGE_PIXELS, get_limit<kMaxImagePixels>),
+    limit(VG_MAX_IMAGE_BYTES, get_limit<kMaxImageBytes>),
+    limit(VG_MAX_FLOAT, get_max_float),
+    limit(VG_MAX_GAUSSIAN_STD_DEVIATION, get_limit<static_cast<VGint>(kMaxGaussianStdDeviation)>),
+    scalar<&Context::color_transform, Value::Bool>(VG_COLOR_TRANSFORM),
+    fixed_vector<&Context::color_transform_values>(VG_COLOR_TRANSFORM_VALUES, set_color_transform_values),
+};
+
+constexpr bool sorted_by_type() {
+  return std::is_sorted(std::begin(kParams), std::end(kParams),
+                        [](const ParamRow& a, const ParamRow& b) { return a.type < b.type; });
+}
+static_assert(sorted_by_type());
+
+// The row of `type`, or nullptr for a parameter that does not exist.
+const ParamRow* find_param(VGint type) {
+  const ParamRow* row = std::lower_bound(std::begin(kParams), std::end(kParams), type,
+                                         [](const ParamRow& r, VGint t) { return r.type < t; });
+  return row != std::end(kParams) && row->type == type ? row : nullptr;
+}
+
+// --- set and get -----------------------------------------------------------------
+
+ParamResult set_parameter(Context& ctx, const ParamRow& row, const ParamValues& v) {
+  if (row.kind == Kind::Limit) return ParamResult::Ok;  // limits cannot be set; the call is ignored
+  if (row.kind == Kind::Vector && !v.vector()) return ParamResult::IllegalArgument;
+  if (!row.variable && v.size() != row.count) return ParamResult::IllegalArgument;
+  if (row.valid && !row.valid(v)) return ParamResult::IllegalArgument;
+  row.set(ctx, v);
   return ParamResult::Ok;
 }
 
-void set_parameter(Context& ctx, VGint type, std::span<const double> values, bool vector_call) {
-  if (vector_size(ctx, type) < 0) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  if (is_read_only(type)) return;  // limits cannot be set; the call is ignored
-  ParamResult result;
-  if (is_vector(type)) result = vector_call ? set_vector(ctx, type, values) : ParamResult::IllegalArgument;
-  else result = values.size() == 1 ? set_scalar(ctx, type, values[0]) : ParamResult::IllegalArgument;
-  if (result == ParamResult::IllegalArgument) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+void set_parameter(Context& ctx, VGint type, const ParamValues& v) {
+  const ParamRow* row = find_param(type);
+  if (!row || set_parameter(ctx, *row, v) != ParamResult::Ok) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 
-// The parameter's values; false for a parameter that does not exist.
-bool get_parameter(const Context& ctx, VGint type, std::vector<double>& out) {
-  const auto one = [&](double v) { out.assign(1, v); };
-  switch (type) {
-    case VG_MATRIX_MODE: one(ctx.matrix_mode); break;
-    case VG_FILL_RULE: one(ctx.fill_rule); break;
-    case VG_IMAGE_QUALITY: one(ctx.image_quality); break;
-    case VG_RENDERING_QUALITY: one(ctx.rendering_quality); break;
-    case VG_BLEND_MODE: one(ctx.blend_mode); break;
-    case VG_IMAGE_MODE: one(ctx.image_mode); break;
-    case VG_SCISSOR_RECTS: out.assign(ctx.scissor_rects.begin(), ctx.scissor_rects.end()); break;
-    case VG_COLOR_TRANSFORM: one(ctx.color_transform); break;
-    case VG_COLOR_TRANSFORM_VALUES: out.assign(ctx.color_transform_values.begin(), ctx.color_transform_values.end()); break;
-    case VG_STROKE_LINE_WIDTH: one(ctx.stroke_line_width); break;
-    case VG_STROKE_CAP_STYLE: one(ctx.stroke_cap_style); break;
-    case VG_STROKE_JOIN_STYLE: one(ctx.stroke_join_style); break;
-    case VG_STROKE_MITER_LIMIT: one(ctx.stroke_miter_limit); break;
-    case VG_STROKE_DASH_PATTERN: out.assign(ctx.stroke_dash_pattern.begin(), ctx.stroke_dash_pattern.end()); break;
-    case VG_STROKE_DASH_PHASE: one(ctx.stroke_dash_phase); break;
-    case VG_STROKE_DASH_PHASE_RESET: one(ctx.stroke_dash_phase_reset); break;
-    case VG_TILE_FILL_COLOR: out.assign(ctx.tile_fill_color.begin(), ctx.tile_fill_color.end()); break;
-    case VG_CLEAR_COLOR: out.assign(ctx.clear_color.begin(), ctx.clear_color.end()); break;
-    case VG_GLYPH_ORIGIN: out.assign(ctx.glyph_origin.begin(), ctx.glyph_origin.end()); break;
-    case VG_MASKING: one(ctx.masking); break;
-    case VG_SCISSORING: one(ctx.scissoring); break;
-    case VG_PIXEL_LAYOUT: one(ctx.pixel_layout); break;
-    case VG_SCREEN_LAYOUT: one(VG_PIXEL_LAYOUT_UNKNOWN); break;
-    case VG_FILTER_FORMAT_LINEAR: one(ctx.filter_format_linear); break;
-    case VG_FILTER_FORMAT_PREMULTIPLIED: one(ctx.filter_format_premultiplied); break;
-    case VG_FILTER_CHANNEL_MASK: one(ctx.filter_channel_mask); break;
-    case VG_MAX_SCISSOR_RECTS: one(kMaxScissorRects); break;
-    case VG_MAX_DASH_COUNT: one(kMaxDashCount); break;
-    case VG_MAX_KERNEL_SIZE: one(kMaxKernelSize); break;
-    case VG_MAX_SEPARABLE_KERNEL_SIZE: one(kMaxSeparableKernelSize); break;
-    case VG_MAX_COLOR_RAMP_STOPS: one(kMaxColorRampStops); break;
-    case VG_MAX_IMAGE_WIDTH: one(kMaxImageWidth); break;
-    case VG_MAX_IMAGE_HEIGHT: one(kMaxImageHeight); break;
-    case VG_MAX_IMAGE_PIXELS: one(kMaxImagePixels); break;
-    case VG_MAX_IMAGE_BYTES: one(kMaxImageBytes); break;
-    case VG_MAX_FLOAT: one(kMaxFloat); break;
-    case VG_MAX_GAUSSIAN_STD_DEVIATION: one(kMaxGaussianStdDeviation); break;
-    default: return false;
-  }
-  return true;
+template <class T>
+void set_vector_call(Context& ctx, VGint type, VGint count, const T* values) {
+  if (!vector_call_ok(count, values)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  set_parameter(ctx, type, ParamValues(values, static_cast<std::size_t>(count), true));
 }
 
 // The value of a scalar parameter; records an error and gives 0 otherwise.
 double get_scalar(Context& ctx, VGint type) {
-  std::vector<double> values;
-  if (!get_parameter(ctx, type, values) || is_vector(type)) {
+  const ParamRow* row = find_param(type);
+  if (!row || row->kind == Kind::Vector) {
     set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return 0;
   }
+  std::vector<double> values;
+  row->get(ctx, values);
   return values[0];
 }
 
 template <class T>
 void get_vector(Context& ctx, VGint type, VGint count, T* out) {
+  const ParamRow* row = find_param(type);
   std::vector<double> values;
-  if (!get_parameter(ctx, type, values) || count <= 0 || static_cast<std::size_t>(count) > values.size() ||
-      !aligned_pointer<T>(out))
-    return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  for (VGint i = 0; i < count; ++i) {
-    if constexpr (std::is_same_v<T, VGfloat>) out[i] = static_cast<VGfloat>(values[static_cast<std::size_t>(i)]);
-    else out[i] = to_int(values[static_cast<std::size_t>(i)]);
-  }
-}
-
-template <class T>
-void set_vector_call(Context& ctx, VGint type, VGint count, const T* values) {
-  if (count < 0 || (count > 0 && !aligned_pointer<T>(values))) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  std::vector<double> converted(values, values + count);
-  set_parameter(ctx, type, converted, true);
+  if (row) row->get(ctx, values);
+  if (!row || !write_vector<T>(values, count, out)) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 
 }  // namespace
@@ -247,7 +231,7 @@ using namespace platform::vg;
 extern "C" {
 
 VGErrorCode vgGetError(void) {
-  VG_LOG("vgGetError");
+  log_entry("vgGetError");
   Context* ctx = current_context();
   if (!ctx) return VG_NO_CONTEXT_ERROR;
   const VGErrorCode error = ctx->error;
@@ -256,81 +240,81 @@ VGErrorCode vgGetError(void) {
 }
 
 // Drawing is complete when each call returns.
-void vgFlush(void) { VG_LOG("vgFlush"); }
-void vgFinish(void) { VG_LOG("vgFinish"); }
+void vgFlush(void) { log_entry("vgFlush"); }
+void vgFinish(void) { log_entry("vgFinish"); }
 
 void vgSetf(VGParamType type, VGfloat value) {
-  VG_LOG("vgSetf", type, value);
+  log_entry("vgSetf", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  const double v = value;
-  set_parameter(*ctx, type, std::span<const double>(&v, 1), false);
+  set_parameter(*ctx, type, ParamValues(&value, 1, false));
 }
 
 void vgSeti(VGParamType type, VGint value) {
-  VG_LOG("vgSeti", type, value);
+  log_entry("vgSeti", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  const double v = value;
-  set_parameter(*ctx, type, std::span<const double>(&v, 1), false);
+  set_parameter(*ctx, type, ParamValues(&value, 1, false));
 }
 
 void vgSetfv(VGParamType type, VGint count, const VGfloat* values) {
-  VG_LOG("vgSetfv", type, count, Floats{values, count});
+  log_entry("vgSetfv", type, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, type, count, values);
 }
 
 void vgSetiv(VGParamType type, VGint count, const VGint* values) {
-  VG_LOG("vgSetiv", type, count, Ints{values, count});
+  log_entry("vgSetiv", type, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, type, count, values);
 }
 
 VGfloat vgGetf(VGParamType type) {
-  VG_LOG("vgGetf", type);
+  log_entry("vgGetf", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return static_cast<VGfloat>(get_scalar(*ctx, type));
 }
 
 VGint vgGeti(VGParamType type) {
-  VG_LOG("vgGeti", type);
+  log_entry("vgGeti", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return to_int(get_scalar(*ctx, type));
 }
 
 VGint vgGetVectorSize(VGParamType type) {
-  VG_LOG("vgGetVectorSize", type);
+  log_entry("vgGetVectorSize", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
-  const VGint size = vector_size(*ctx, type);
-  if (size < 0) {
+  const ParamRow* row = find_param(type);
+  if (!row) {
     set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return 0;
   }
-  return size;
+  std::vector<double> values;
+  row->get(*ctx, values);
+  return static_cast<VGint>(values.size());
 }
 
 void vgGetfv(VGParamType type, VGint count, VGfloat* values) {
-  VG_LOG("vgGetfv", type, count, values);
+  log_entry("vgGetfv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, type, count, values);
 }
 
 void vgGetiv(VGParamType type, VGint count, VGint* values) {
-  VG_LOG("vgGetiv", type, count, values);
+  log_entry("vgGetiv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, type, count, values);
 }
 
 const VGubyte* vgGetString(VGStringID name) {
-  VG_LOG("vgGetString", name);
+  log_entry("vgGetString", name);
   if (!current_context()) return nullptr;
   switch (name) {
     case VG_VENDOR: return reinterpret_cast<const VGubyte*>("vorbek");
@@ -342,7 +326,7 @@ const VGubyte* vgGetString(VGStringID name) {
 }
 
 VGHardwareQueryResult vgHardwareQuery(VGHardwareQueryType key, VGint setting) {
-  VG_LOG("vgHardwareQuery", key, setting);
+  log_entry("vgHardwareQuery", key, setting);
   Context* ctx = current_context();
   if (!ctx) return VG_HARDWARE_UNACCELERATED;
   const bool valid = (key == VG_IMAGE_FORMAT_QUERY && valid_image_format(setting)) ||

@@ -18,41 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "common/call_log.h"
+#include "common/call_format.h"
 
 namespace {
-
-// ---------------------------------------------------------------- call log
-
-// Builds the argument text of one call-log line.
-class LogArgs {
- public:
-  LogArgs& add(long long value) { return put(std::to_string(value)); }
-  LogArgs& add(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return put(text);
-  }
-  LogArgs& add_pointer(const void* pointer) { return put(pointer ? "ptr" : "null"); }
-  const std::string& text() const { return text_; }
-
- private:
-  LogArgs& put(const std::string& item) {
-    if (!text_.empty()) text_ += ", ";
-    text_ += item;
-    return *this;
-  }
-  std::string text_;
-};
-
-template <typename... Floats>
-void log_floats(const char* name, VGPath path, Floats... values) {
-  if (!platform::call_log_enabled()) return;
-  LogArgs args;
-  args.add(static_cast<long long>(path));
-  (args.add(static_cast<float>(values)), ...);
-  platform::log_call(name, args.text());
-}
 
 // ---------------------------------------------------------------- OpenVG errors
 
@@ -324,37 +292,23 @@ VGUErrorCode store_matrix(const Matrix3& m, VGfloat* out) {
 
 bool is_matrix_pointer(const VGfloat* matrix) { return matrix != nullptr && is_float_aligned(matrix); }
 
-// Logs the corners of one quad, or of two (destination, then source).
-void log_warp(const char* name, const Quad& first, const Quad* second, const VGfloat* matrix) {
-  if (!platform::call_log_enabled()) return;
-  LogArgs args;
-  for (double v : first) args.add(static_cast<float>(v));
-  if (second)
-    for (double v : *second) args.add(static_cast<float>(v));
-  args.add_pointer(matrix);
-  platform::log_call(name, args.text());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shapes
 
+using platform::logfmt::log_entry;
+
 extern "C" {
 
 VGUErrorCode vguLine(VGPath path, VGfloat x0, VGfloat y0, VGfloat x1, VGfloat y1) {
-  log_floats("vguLine", path, x0, y0, x1, y1);
+  log_entry("vguLine", path, x0, y0, x1, y1);
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS};
   const float coords[] = {x0, y0, x1, y1};
   return append(path, kSegments, coords);
 }
 
 VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboolean closed) {
-  if (platform::call_log_enabled()) {
-    LogArgs args;
-    args.add(static_cast<long long>(path)).add_pointer(points).add(static_cast<long long>(count));
-    args.add(static_cast<long long>(closed));
-    platform::log_call("vguPolygon", args.text());
-  }
+  log_entry("vguPolygon", path, points, count, closed);
   if (points == nullptr || !is_float_aligned(points) || count <= 0) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const bool close = closed != VG_FALSE;
   if (close && count == std::numeric_limits<VGint>::max()) return VGU_OUT_OF_MEMORY_ERROR;
@@ -369,7 +323,7 @@ VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboole
 }
 
 VGUErrorCode vguRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height) {
-  log_floats("vguRect", path, x, y, width, height);
+  log_entry("vguRect", path, x, y, width, height);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_HLINE_TO_REL, VG_VLINE_TO_REL, VG_HLINE_TO_REL,
                                           VG_CLOSE_PATH};
@@ -379,7 +333,7 @@ VGUErrorCode vguRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat h
 
 VGUErrorCode vguRoundRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat arcWidth,
                           VGfloat arcHeight) {
-  log_floats("vguRoundRect", path, x, y, width, height, arcWidth, arcHeight);
+  log_entry("vguRoundRect", path, x, y, width, height, arcWidth, arcHeight);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const float corner_w = is_positive(arcWidth) ? std::min(arcWidth, width) : 0.0f;
   const float corner_h = is_positive(arcHeight) ? std::min(arcHeight, height) : 0.0f;
@@ -398,7 +352,7 @@ VGUErrorCode vguRoundRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfl
 }
 
 VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfloat height) {
-  log_floats("vguEllipse", path, cx, cy, width, height);
+  log_entry("vguEllipse", path, cx, cy, width, height);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_SCCWARC_TO_REL, VG_SCCWARC_TO_REL, VG_CLOSE_PATH};
   const float rx = width / 2, ry = height / 2;
@@ -409,12 +363,7 @@ VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfl
 
 VGUErrorCode vguArc(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat startAngle,
                     VGfloat angleExtent, VGUArcType arcType) {
-  if (platform::call_log_enabled()) {
-    LogArgs args;
-    args.add(static_cast<long long>(path)).add(x).add(y).add(width).add(height).add(startAngle).add(angleExtent);
-    args.add(static_cast<long long>(arcType));
-    platform::log_call("vguArc", args.text());
-  }
+  log_entry("vguArc", path, x, y, width, height, startAngle, angleExtent, arcType);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!std::isfinite(startAngle) || !std::isfinite(angleExtent)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (arcType != VGU_ARC_OPEN && arcType != VGU_ARC_CHORD && arcType != VGU_ARC_PIE)
@@ -431,8 +380,8 @@ VGUErrorCode vguArc(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat he
 
 VGUErrorCode vguComputeWarpSquareToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGfloat dy1, VGfloat dx2,
                                         VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat* matrix) {
+  log_entry("vguComputeWarpSquareToQuad", dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3, matrix);
   const Quad quad = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
-  log_warp("vguComputeWarpSquareToQuad", quad, nullptr, matrix);
   if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!is_general_quad(quad)) return VGU_BAD_WARP_ERROR;
   return store_matrix(square_to_quad(quad), matrix);
@@ -440,8 +389,8 @@ VGUErrorCode vguComputeWarpSquareToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, V
 
 VGUErrorCode vguComputeWarpQuadToSquare(VGfloat sx0, VGfloat sy0, VGfloat sx1, VGfloat sy1, VGfloat sx2,
                                         VGfloat sy2, VGfloat sx3, VGfloat sy3, VGfloat* matrix) {
+  log_entry("vguComputeWarpQuadToSquare", sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3, matrix);
   const Quad quad = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
-  log_warp("vguComputeWarpQuadToSquare", quad, nullptr, matrix);
   if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   Matrix3 inverse;
   if (!is_general_quad(quad) || !invert(square_to_quad(quad), &inverse)) return VGU_BAD_WARP_ERROR;
@@ -452,9 +401,10 @@ VGUErrorCode vguComputeWarpQuadToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGf
                                       VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat sx0, VGfloat sy0,
                                       VGfloat sx1, VGfloat sy1, VGfloat sx2, VGfloat sy2, VGfloat sx3,
                                       VGfloat sy3, VGfloat* matrix) {
+  log_entry("vguComputeWarpQuadToQuad", dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3, sx0, sy0, sx1, sy1, sx2, sy2, sx3,
+            sy3, matrix);
   const Quad destination = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
   const Quad source = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
-  log_warp("vguComputeWarpQuadToQuad", destination, &source, matrix);
   if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   Matrix3 source_to_square;
   if (!is_general_quad(destination) || !is_general_quad(source) ||

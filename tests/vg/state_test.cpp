@@ -2,6 +2,7 @@
 // vector parameters, limits.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "vg_drawing.h"
 
@@ -177,6 +178,62 @@ TEST_F(StateTest, VectorCountsAreChecked) {
   EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
   vgGetfv(VG_CLEAR_COLOR, 4, nullptr);
   EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+}
+
+// A count far beyond what a parameter holds is refused before anything is
+// read or allocated (it once copied all 2^31-1 values first): the fixed-size
+// vectors and the scalars refuse it and keep their value; the variable-length
+// ones read only up to their limit.
+struct HugeCount {
+  const char* call;
+  VGint type;
+  bool on_paint;
+  bool as_ints;
+};
+
+TEST_F(StateTest, HugeVectorCountsReadAndAllocateNothing) {
+  constexpr VGint kHuge = std::numeric_limits<VGint>::max();
+  const HugeCount cases[] = {
+      {"vgSetfv clear colour", VG_CLEAR_COLOR, false, false},
+      {"vgSetiv clear colour", VG_CLEAR_COLOR, false, true},
+      {"vgSetfv line width", VG_STROKE_LINE_WIDTH, false, false},
+      {"vgSetiv unknown parameter", 0x7777, false, true},
+      {"vgSetParameterfv colour", VG_PAINT_COLOR, true, false},
+      {"vgSetParameteriv linear gradient", VG_PAINT_LINEAR_GRADIENT, true, true},
+      {"vgSetParameterfv paint type", VG_PAINT_TYPE, true, false},
+  };
+  const VGfloat floats[5] = {0.25f, 0.5f, 0.75f, 1, 1};
+  const VGint ints[5] = {0, 1, 1, 0, 1};
+  VGPaint paint = vgCreatePaint();
+  for (const HugeCount& c : cases) {
+    SCOPED_TRACE(c.call);
+    if (c.on_paint && c.as_ints) vgSetParameteriv(paint, c.type, kHuge, ints);
+    else if (c.on_paint) vgSetParameterfv(paint, c.type, kHuge, floats);
+    else if (c.as_ints) vgSetiv(static_cast<VGParamType>(c.type), kHuge, ints);
+    else vgSetfv(static_cast<VGParamType>(c.type), kHuge, floats);
+    EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  }
+  VGfloat clear[4];
+  vgGetfv(VG_CLEAR_COLOR, 4, clear);
+  EXPECT_EQ(std::vector<VGfloat>(clear, clear + 4), (std::vector<VGfloat>{0, 0, 0, 0}));
+  EXPECT_EQ(vgGetf(VG_STROKE_LINE_WIDTH), 1.0f);
+  VGfloat colour[4];
+  vgGetParameterfv(paint, VG_PAINT_COLOR, 4, colour);
+  EXPECT_EQ(std::vector<VGfloat>(colour, colour + 4), (std::vector<VGfloat>{0, 0, 0, 1}));
+
+  // The largest multiples of 4 and 5: the limits are kept and the rest of
+  // the arrays (which end there) is never read.
+  std::vector<VGint> rects(4 * vgGeti(VG_MAX_SCISSOR_RECTS), 2);
+  vgSetiv(VG_SCISSOR_RECTS, kHuge - 3, rects.data());
+  EXPECT_EQ(vgGetVectorSize(VG_SCISSOR_RECTS), 4 * vgGeti(VG_MAX_SCISSOR_RECTS));
+  std::vector<VGfloat> dashes(vgGeti(VG_MAX_DASH_COUNT), 2);
+  vgSetfv(VG_STROKE_DASH_PATTERN, kHuge, dashes.data());
+  EXPECT_EQ(vgGetVectorSize(VG_STROKE_DASH_PATTERN), vgGeti(VG_MAX_DASH_COUNT));
+  std::vector<VGfloat> stops(5 * vgGeti(VG_MAX_COLOR_RAMP_STOPS), 0.5f);
+  vgSetParameterfv(paint, VG_PAINT_COLOR_RAMP_STOPS, kHuge - 2, stops.data());
+  EXPECT_EQ(vgGetParameterVectorSize(paint, VG_PAINT_COLOR_RAMP_STOPS), 5 * vgGeti(VG_MAX_COLOR_RAMP_STOPS));
+  vgDestroyPaint(paint);
+  EXPECT_NO_VG_ERROR();
 }
 
 TEST_F(StateTest, MisalignedVectorPointersAreRefused) {
