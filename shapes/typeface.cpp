@@ -42,20 +42,24 @@ void unloadfont(VGPath *glyphs, int n)
         vgDestroyPath(glyphs[i]);
 }
 
+// A face has one glyph per byte 32..255 (see DejaVu.h); the count is the
+// length of its tables.
+#define FACE_GLYPHS(advances) ((int)(sizeof(advances) / sizeof((advances)[0])))
+
 void loadtypefaces(void)
 {
     SansTypeface = loadfont(DejaVuSans_glyphPoints, DejaVuSans_glyphPointIndices,
                             DejaVuSans_glyphInstructions, DejaVuSans_glyphInstructionIndices,
                             DejaVuSans_glyphInstructionCounts, DejaVuSans_glyphAdvances,
-                            DejaVuSans_characterMap, 224);
+                            DejaVuSans_characterMap, FACE_GLYPHS(DejaVuSans_glyphAdvances));
     SerifTypeface = loadfont(DejaVuSerif_glyphPoints, DejaVuSerif_glyphPointIndices,
                              DejaVuSerif_glyphInstructions, DejaVuSerif_glyphInstructionIndices,
                              DejaVuSerif_glyphInstructionCounts, DejaVuSerif_glyphAdvances,
-                             DejaVuSerif_characterMap, 224);
+                             DejaVuSerif_characterMap, FACE_GLYPHS(DejaVuSerif_glyphAdvances));
     MonoTypeface = loadfont(DejaVuSansMono_glyphPoints, DejaVuSansMono_glyphPointIndices,
                             DejaVuSansMono_glyphInstructions, DejaVuSansMono_glyphInstructionIndices,
                             DejaVuSansMono_glyphInstructionCounts, DejaVuSansMono_glyphAdvances,
-                            DejaVuSansMono_characterMap, 224);
+                            DejaVuSansMono_characterMap, FACE_GLYPHS(DejaVuSansMono_glyphAdvances));
 }
 
 void unloadtypefaces(void)

@@ -4,6 +4,7 @@
 #include <VG/openvg.h>
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "common/call_format.h"
@@ -136,6 +137,17 @@ inline Context* current_context() { return detail::current; }
 // Records `code` unless an older error is still unread. Every error goes
 // through here.
 void set_error(Context& ctx, VGErrorCode code);
+
+// The live object under `handle` when it is a T (any object for Object);
+// otherwise records VG_BAD_HANDLE_ERROR and gives nullptr.
+template <class T>
+T* find_or_error(Context& ctx, VGHandle handle) {
+  T* object;
+  if constexpr (std::is_same_v<T, Object>) object = ctx.handles.find(handle);
+  else object = ctx.handles.find_as<T>(handle);
+  if (!object) set_error(ctx, VG_BAD_HANDLE_ERROR);
+  return object;
+}
 
 // Enters a new object in the context's handle table; sets
 // VG_OUT_OF_MEMORY_ERROR and returns VG_INVALID_HANDLE on failure (the object

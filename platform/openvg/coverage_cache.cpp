@@ -42,7 +42,7 @@ class OffsetRenderer {
 // are filled once.
 bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t) {
   Paint& paint = fill_paint(ctx);
-  if (paint.type != VG_PAINT_TYPE_COLOR && !(paint.type == VG_PAINT_TYPE_PATTERN && !paint.pattern)) return false;
+  if (!paints_one_colour(paint)) return false;
   const float ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
   const float ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
   if (!(ex <= kMovableExtent / 2 && ey <= kMovableExtent / 2)) return false;

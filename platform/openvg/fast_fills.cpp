@@ -22,7 +22,7 @@ bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Pa
                              const PixelRect& area) {
   if (!path.is_rectangle || t.m[1] != 0 || t.m[3] != 0) return false;
   Paint& paint = fill_paint(ctx);
-  if (paint.type != VG_PAINT_TYPE_COLOR && !(paint.type == VG_PAINT_TYPE_PATTERN && !paint.pattern)) return false;
+  if (!paints_one_colour(paint)) return false;
   double x0, y0, x1, y1;
   transform_point(t, path.rectangle.x0, path.rectangle.y0, x0, y0);
   transform_point(t, path.rectangle.x1, path.rectangle.y1, x1, y1);
@@ -39,11 +39,11 @@ bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Pa
   return true;
 }
 
-// Writes `colour` into every pixel of `r` (clipped to the surface), unblended.
+// The first row is a run; every other row is a copy of it.
 void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour[4]) {
   const std::size_t width = static_cast<std::size_t>(r.x1 - r.x0);
   std::uint8_t* first = surface.row(r.y0) + static_cast<std::size_t>(r.x0) * 4;
-  for (std::size_t i = 0; i < width; ++i) std::memcpy(first + 4 * i, colour, 4);
+  fill_run(first, width, colour);
   for (int y = r.y0 + 1; y < r.y1; ++y) std::memcpy(surface.row(y) + static_cast<std::size_t>(r.x0) * 4, first, width * 4);
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "openvg/context.h"
+#include "openvg/paint.h"
 #include "openvg/render.h"
 
 namespace platform::vg {
@@ -16,16 +17,9 @@ ParamResult get_font_parameter(const Font& font, VGint type, std::vector<double>
 
 namespace {
 
-Font* font_or_error(Context& ctx, VGFont handle) {
-  Font* font = ctx.handles.find_as<Font>(handle);
-  if (!font) set_error(ctx, VG_BAD_HANDLE_ERROR);
-  return font;
-}
-
 bool vector2_ok(const VGfloat* v) { return aligned_pointer<VGfloat>(v); }
 
 // Paint modes for glyphs: 0 only moves the glyph origin.
-bool valid_glyph_modes(VGbitfield modes) { return (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0; }
 
 // Draws one glyph with its origin on the context's glyph origin, then moves
 // that origin by the escapement plus the adjustment.
@@ -72,7 +66,7 @@ void vgDestroyFont(VGFont font) {
   log_entry("vgDestroyFont", font);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!font_or_error(*ctx, font)) return;
+  if (!find_or_error<Font>(*ctx, font)) return;
   ctx->handles.erase(font);
 }
 
@@ -114,7 +108,7 @@ void vgClearGlyph(VGFont font, VGuint glyphIndex) {
   log_entry("vgClearGlyph", font, glyphIndex);
   Context* ctx = current_context();
   if (!ctx) return;
-  Font* f = font_or_error(*ctx, font);
+  Font* f = find_or_error<Font>(*ctx, font);
   if (!f) return;
   if (f->glyphs.erase(glyphIndex) == 0) set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
@@ -123,10 +117,10 @@ void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolea
   log_entry("vgDrawGlyph", font, glyphIndex, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
-  Font* f = font_or_error(*ctx, font);
+  Font* f = find_or_error<Font>(*ctx, font);
   if (!f) return;
   const auto glyph = f->glyphs.find(glyphIndex);
-  if (glyph == f->glyphs.end() || !valid_glyph_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (glyph == f->glyphs.end() || !only_paint_mode_bits(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   draw_glyph(*ctx, glyph->second, paintModes, 0, 0);
 }
 
@@ -135,11 +129,11 @@ void vgDrawGlyphs(VGFont font, VGint glyphCount, const VGuint* glyphIndices, con
   log_entry("vgDrawGlyphs", font, glyphCount, glyphIndices, adjustments_x, adjustments_y, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
-  Font* f = font_or_error(*ctx, font);
+  Font* f = find_or_error<Font>(*ctx, font);
   if (!f) return;
   if (glyphCount <= 0 || !aligned_pointer<VGuint>(glyphIndices) ||
       (adjustments_x && !aligned_pointer<VGfloat>(adjustments_x)) ||
-      (adjustments_y && !aligned_pointer<VGfloat>(adjustments_y)) || !valid_glyph_modes(paintModes))
+      (adjustments_y && !aligned_pointer<VGfloat>(adjustments_y)) || !only_paint_mode_bits(paintModes))
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   // Every glyph must exist before any is drawn.
   for (VGint i = 0; i < glyphCount; ++i)

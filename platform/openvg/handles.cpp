@@ -12,13 +12,11 @@ VGHandle next_handle_value() {
   return g_next_handle.fetch_add(1, std::memory_order_relaxed);
 }
 
-// True while new handles still land in the leaf of `handle`; such a leaf is
-// kept even when empty, or a create/destroy pair would allocate it each time.
-bool leaf_still_filling(VGHandle handle) {
-  return (g_next_handle.load(std::memory_order_relaxed) >> 10) == (handle >> 10);
-}
-
 }  // namespace
+
+bool HandleTable::leaf_still_filling(VGHandle handle) {
+  return leaf_of(g_next_handle.load(std::memory_order_relaxed)) == leaf_of(handle);
+}
 
 void retain(Object* object) { ++object->references; }
 
@@ -37,22 +35,22 @@ VGHandle HandleTable::insert(Object* object) {
   // Only after the counter wraps can a value still be live here.
   while (occupied(handle)) handle = next_handle_value();
 
-  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  std::unique_ptr<Middle>& middle = top_[top_index(handle)];
   Leaf* leaf = nullptr;
   try {
     if (!middle) middle = std::make_unique<Middle>();
-    std::unique_ptr<Leaf>& slot = middle->leaves[(handle >> 10) & 1023];
+    std::unique_ptr<Leaf>& slot = middle->leaves[middle_index(handle)];
     if (!slot) {
       slot = std::make_unique<Leaf>();
       ++middle->leaf_count;
-      drop_if_empty(handle - 1024);  // the leaf that was filling before this one
+      drop_if_empty(handle - static_cast<VGHandle>(kSlots));  // the leaf that was filling before this one
     }
     leaf = slot.get();
   } catch (const std::bad_alloc&) {
     if (middle && middle->leaf_count == 0) middle.reset();
     return VG_INVALID_HANDLE;
   }
-  leaf->slots[handle & 1023] = object;
+  leaf->slots[slot_index(handle)] = object;
   ++leaf->live;
   recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
   ++counts_[static_cast<int>(object->kind)];
@@ -62,29 +60,29 @@ VGHandle HandleTable::insert(Object* object) {
 }
 
 Object* HandleTable::find_in_table(VGHandle handle) const {
-  const Middle* middle = top_[handle >> 20].get();
+  const Middle* middle = top_[top_index(handle)].get();
   if (!middle) return nullptr;
-  const Leaf* leaf = middle->leaves[(handle >> 10) & 1023].get();
-  Object* object = leaf ? leaf->slots[handle & 1023] : nullptr;
+  const Leaf* leaf = middle->leaves[middle_index(handle)].get();
+  Object* object = leaf ? leaf->slots[slot_index(handle)] : nullptr;
   if (object) recent_[handle & (kRecent - 1)] = {recent_key(handle, object->kind), object};
   return object;
 }
 
 void HandleTable::drop_if_empty(VGHandle handle) {
-  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  std::unique_ptr<Middle>& middle = top_[top_index(handle)];
   if (!middle) return;
-  std::unique_ptr<Leaf>& leaf = middle->leaves[(handle >> 10) & 1023];
+  std::unique_ptr<Leaf>& leaf = middle->leaves[middle_index(handle)];
   if (!leaf || leaf->live != 0) return;
   leaf.reset();
   if (--middle->leaf_count == 0) middle.reset();
 }
 
 void HandleTable::erase(VGHandle handle) {
-  std::unique_ptr<Middle>& middle = top_[handle >> 20];
+  std::unique_ptr<Middle>& middle = top_[top_index(handle)];
   if (!middle) return;
-  std::unique_ptr<Leaf>& leaf = middle->leaves[(handle >> 10) & 1023];
+  std::unique_ptr<Leaf>& leaf = middle->leaves[middle_index(handle)];
   if (!leaf) return;
-  Object*& slot = leaf->slots[handle & 1023];
+  Object*& slot = leaf->slots[slot_index(handle)];
   if (!slot) return;
   Object* object = slot;
   slot = nullptr;

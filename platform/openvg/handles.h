@@ -104,12 +104,26 @@ class HandleTable {
   int count(Kind kind) const { return counts_[static_cast<int>(kind)]; }
 
  private:
+  // A handle's 32 bits index the three levels: 12 bits the top, 10 the
+  // middle, 10 the slot within a leaf.
+  static constexpr int kSlotBits = 10;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr std::size_t kTops = std::size_t{1} << (32 - 2 * kSlotBits);
+  static std::size_t top_index(VGHandle handle) { return handle >> (2 * kSlotBits); }
+  static std::size_t middle_index(VGHandle handle) { return (handle >> kSlotBits) & (kSlots - 1); }
+  static std::size_t slot_index(VGHandle handle) { return handle & (kSlots - 1); }
+  // Equal for handles that share a leaf.
+  static VGHandle leaf_of(VGHandle handle) { return handle >> kSlotBits; }
+  // True while new handles still land in the leaf of `handle`; such a leaf is
+  // kept even when empty, or a create/destroy pair would allocate it each time.
+  static bool leaf_still_filling(VGHandle handle);
+
   struct Leaf {
-    std::array<Object*, 1024> slots{};
+    std::array<Object*, kSlots> slots{};
     int live = 0;
   };
   struct Middle {
-    std::array<std::unique_ptr<Leaf>, 1024> leaves;
+    std::array<std::unique_ptr<Leaf>, kSlots> leaves;
     int leaf_count = 0;
   };
 
@@ -130,7 +144,7 @@ class HandleTable {
   mutable std::array<Recent, kRecent> recent_{};
   bool occupied(VGHandle handle) const { return handle == VG_INVALID_HANDLE || find(handle) != nullptr; }
 
-  std::array<std::unique_ptr<Middle>, 4096> top_;
+  std::array<std::unique_ptr<Middle>, kTops> top_;
   std::array<int, kKindCount> counts_{};
 };
 

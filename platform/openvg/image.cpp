@@ -8,6 +8,7 @@
 
 #include "common/settings.h"
 #include "openvg/context.h"
+#include "openvg/fast_fills.h"
 #include "openvg/paint.h"
 #include "openvg/pixels.h"
 
@@ -102,12 +103,6 @@ void for_each_write_area(const Context& ctx, const Surface& surface, Visit visit
   for (const PixelRect& r : ctx.scissor_region) visit(r);
 }
 
-Image* image_or_error(Context& ctx, VGImage handle) {
-  Image* image = ctx.handles.find_as<Image>(handle);
-  if (!image) set_error(ctx, VG_BAD_HANDLE_ERROR);
-  return image;
-}
-
 // True when storing native pixels in `format` keeps every channel as it is.
 bool keeps_all_channels(VGImageFormat format) {
   std::uint8_t probe[4] = {1, 2, 3, 4};
@@ -131,8 +126,7 @@ bool data_arguments_ok(Context& ctx, const void* data, VGImageFormat format, VGi
     set_error(ctx, VG_UNSUPPORTED_IMAGE_FORMAT_ERROR);
     return false;
   }
-  if (width <= 0 || height <= 0 || !data ||
-      reinterpret_cast<std::uintptr_t>(data) % static_cast<std::uintptr_t>(pixel_alignment(format)) != 0) {
+  if (width <= 0 || height <= 0 || !aligned_to(data, static_cast<std::size_t>(pixel_alignment(format)))) {
     set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return false;
   }
@@ -190,7 +184,7 @@ void vgDestroyImage(VGImage image) {
   log_entry("vgDestroyImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!image_or_error(*ctx, image)) return;
+  if (!find_or_error<Image>(*ctx, image)) return;
   ctx->handles.erase(image);
 }
 
@@ -198,7 +192,7 @@ void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
   log_entry("vgClearImage", image, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = image_or_error(*ctx, image);
+  Image* img = find_or_error<Image>(*ctx, image);
   if (!img) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Copy c;
@@ -206,10 +200,8 @@ void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
   Rgba8 colour = quantise(ctx->clear_color.data());
   std::uint8_t pixel[4] = {colour.r, colour.g, colour.b, colour.a};
   restrict_to_format(img->format, pixel, 1);
-  for (int j = 0; j < c.height; ++j) {
-    std::uint8_t* p = img->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4;
-    for (int i = 0; i < c.width; ++i, p += 4) std::memcpy(p, pixel, 4);
-  }
+  for (int j = 0; j < c.height; ++j)
+    fill_run(img->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4, static_cast<std::size_t>(c.width), pixel);
 }
 
 void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFormat dataFormat, VGint x, VGint y,
@@ -217,7 +209,7 @@ void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFo
   log_entry("vgImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = image_or_error(*ctx, image);
+  Image* img = find_or_error<Image>(*ctx, image);
   if (!img || !data_arguments_ok(*ctx, data, dataFormat, width, height)) return;
   // Data pixel (i, j) goes to image pixel (x + i, y + j).
   Copy c;
@@ -235,7 +227,7 @@ void vgGetImageSubData(VGImage image, void* data, VGint dataStride, VGImageForma
   log_entry("vgGetImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = image_or_error(*ctx, image);
+  Image* img = find_or_error<Image>(*ctx, image);
   if (!img || !data_arguments_ok(*ctx, data, dataFormat, width, height)) return;
   // Image pixel (x + i, y + j) goes to data pixel (i, j).
   Copy c;
@@ -257,7 +249,7 @@ VGImage vgChildImage(VGImage parent, VGint x, VGint y, VGint width, VGint height
   Context* ctx = current_context();
   VGImage handle = VG_INVALID_HANDLE;
   if (ctx) {
-    Image* p = image_or_error(*ctx, parent);
+    Image* p = find_or_error<Image>(*ctx, parent);
     if (p) {
       if (x < 0 || y < 0 || width <= 0 || height <= 0 || static_cast<long long>(x) + width > p->width ||
           static_cast<long long>(y) + height > p->height) {
@@ -285,7 +277,7 @@ VGImage vgGetParent(VGImage image) {
   log_entry("vgGetParent", image);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
-  Image* img = image_or_error(*ctx, image);
+  Image* img = find_or_error<Image>(*ctx, image);
   if (!img) return VG_INVALID_HANDLE;
   // The closest ancestor whose handle is still valid, else the image itself.
   for (Image* p = img->parent.get(); p; p = p->parent.get())
@@ -328,7 +320,7 @@ void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint widt
   log_entry("vgSetPixels", dx, dy, src, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = image_or_error(*ctx, src);
+  Image* img = find_or_error<Image>(*ctx, src);
   if (!img) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Surface* surface = target_surface(*ctx);
@@ -361,7 +353,7 @@ void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint widt
   log_entry("vgGetPixels", dst, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = image_or_error(*ctx, dst);
+  Image* img = find_or_error<Image>(*ctx, dst);
   if (!img) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Surface* surface = target_surface(*ctx);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "openvg/context.h"
+#include "openvg/paint.h"
 #include "openvg/image.h"
 #include "openvg/path.h"
 
@@ -26,10 +27,6 @@ using namespace platform::vg;
 namespace {
 
 bool valid_mask_operation(VGint op) { return op >= VG_CLEAR_MASK && op <= VG_SUBTRACT_MASK; }
-
-bool valid_paint_modes(VGbitfield modes) {
-  return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
-}
 
 }  // namespace
 
@@ -54,7 +51,7 @@ void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operatio
   log_entry("vgRenderToMask", path, paintModes, operation);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!ctx->handles.find_as<Path>(path)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!find_or_error<Path>(*ctx, path)) return;
   if (!valid_paint_modes(paintModes) || !valid_mask_operation(operation))
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
@@ -84,7 +81,7 @@ void vgDestroyMaskLayer(VGMaskLayer maskLayer) {
   log_entry("vgDestroyMaskLayer", maskLayer);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!ctx->handles.find_as<MaskLayer>(maskLayer)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!find_or_error<MaskLayer>(*ctx, maskLayer)) return;
   ctx->handles.erase(maskLayer);
 }
 
@@ -92,8 +89,8 @@ void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint
   log_entry("vgFillMaskLayer", maskLayer, x, y, width, height, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  MaskLayer* layer = ctx->handles.find_as<MaskLayer>(maskLayer);
-  if (!layer) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  MaskLayer* layer = find_or_error<MaskLayer>(*ctx, maskLayer);
+  if (!layer) return;
   if (!(value >= 0 && value <= 1) || width <= 0 || height <= 0 || x < 0 || y < 0 ||
       static_cast<long long>(x) + width > layer->width || static_cast<long long>(y) + height > layer->height)
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
@@ -106,7 +103,7 @@ void vgCopyMask(VGMaskLayer maskLayer, VGint dx, VGint dy, VGint sx, VGint sy, V
   log_entry("vgCopyMask", maskLayer, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!ctx->handles.find_as<MaskLayer>(maskLayer)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!find_or_error<MaskLayer>(*ctx, maskLayer)) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 

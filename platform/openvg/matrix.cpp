@@ -88,7 +88,6 @@ void rotation(VGfloat degrees, VGfloat& c, VGfloat& s) {
   s = static_cast<VGfloat>(std::sin(radians));
 }
 
-bool matrix_pointer_ok(const void* m) { return m && reinterpret_cast<std::uintptr_t>(m) % alignof(VGfloat) == 0; }
 
 }  // namespace
 }  // namespace platform::vg
@@ -108,7 +107,7 @@ void vgLoadMatrix(const VGfloat* m) {
   log_entry("vgLoadMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!aligned_pointer<VGfloat>(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   Matrix& current = ctx->current_matrix();
   if (is_affine_mode(ctx->matrix_mode)) [[likely]] return store_affine(current, m);
   std::memcpy(current.m.data(), m, sizeof current.m);
@@ -118,7 +117,7 @@ void vgGetMatrix(VGfloat* m) {
   log_entry("vgGetMatrix", m);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!matrix_pointer_ok(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!aligned_pointer<VGfloat>(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   const Matrix& current = ctx->current_matrix();
   for (int i = 0; i < 9; ++i) m[i] = current.m[i];
 }
@@ -127,7 +126,7 @@ void vgMultMatrix(const VGfloat* m) {
   log_entry("vgMultMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!matrix_pointer_ok(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!aligned_pointer<VGfloat>(m)) [[unlikely]] return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   // Affine modes ignore the factor's last row, so it is read in place.
   if (is_affine_mode(ctx->matrix_mode)) [[likely]] return multiply_affine_in_place(ctx->current_matrix(), m);
   post_multiply_projective(*ctx, m);

@@ -12,16 +12,8 @@
 namespace platform::vg {
 namespace {
 
-// The object under `handle`, of any kind; records VG_BAD_HANDLE_ERROR when
-// there is none. (Mask layers are objects without parameters.)
-Object* object_or_error(Context& ctx, VGHandle handle) {
-  Object* object = ctx.handles.find(handle);
-  if (!object) set_error(ctx, VG_BAD_HANDLE_ERROR);
-  return object;
-}
-
 void set_object_parameter(Context& ctx, VGHandle handle, VGint type, const ParamValues& values) {
-  Object* object = object_or_error(ctx, handle);
+  Object* object = find_or_error<Object>(ctx, handle);
   if (!object) return;
   ParamResult result = ParamResult::IllegalArgument;  // paths, images and fonts have only read-only parameters
   if (object->kind == Kind::Paint) result = set_paint_parameter(*static_cast<Paint*>(object), type, values);
@@ -30,7 +22,7 @@ void set_object_parameter(Context& ctx, VGHandle handle, VGint type, const Param
 
 // The values of a parameter; false (with the error recorded) when there is none.
 bool object_parameter(Context& ctx, VGHandle handle, VGint type, std::vector<double>& out) {
-  Object* object = object_or_error(ctx, handle);
+  Object* object = find_or_error<Object>(ctx, handle);
   if (!object) return false;
   ParamResult result = ParamResult::IllegalArgument;
   switch (object->kind) {
@@ -64,7 +56,7 @@ double scalar_parameter(Context& ctx, VGHandle handle, VGint type) {
 
 template <class T>
 void set_vector(Context& ctx, VGHandle handle, VGint type, VGint count, const T* values) {
-  if (!object_or_error(ctx, handle)) return;
+  if (!find_or_error<Object>(ctx, handle)) return;
   if (!vector_call_ok(count, values)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   set_object_parameter(ctx, handle, type, ParamValues(values, static_cast<std::size_t>(count), true));
 }

@@ -164,10 +164,6 @@ using namespace platform::vg;
 
 namespace {
 
-bool valid_paint_modes(VGbitfield modes) {
-  return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -188,7 +184,7 @@ void vgDestroyPaint(VGPaint paint) {
   log_entry("vgDestroyPaint", paint);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!ctx->handles.find_as<Paint>(paint)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  if (!find_or_error<Paint>(*ctx, paint)) return;
   ctx->handles.erase(paint);  // the context keeps it alive while it is set
 }
 
@@ -198,8 +194,8 @@ void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
   if (!ctx) return;
   Paint* object = nullptr;
   if (paint != VG_INVALID_HANDLE) {
-    object = ctx->handles.find_as<Paint>(paint);
-    if (!object) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+    object = find_or_error<Paint>(*ctx, paint);
+    if (!object) return;
   }
   if (!valid_paint_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   if (paintModes & VG_FILL_PATH) ctx->fill_paint = Ref<Paint>(object);
@@ -224,8 +220,8 @@ void vgSetColor(VGPaint paint, VGuint rgba) {
   log_entry("vgSetColor", paint, rgba);
   Context* ctx = current_context();
   if (!ctx) return;
-  Paint* object = ctx->handles.find_as<Paint>(paint);
-  if (!object) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  Paint* object = find_or_error<Paint>(*ctx, paint);
+  if (!object) return;
   for (int i = 0; i < 4; ++i) object->color[i] = static_cast<VGfloat>((rgba >> (24 - 8 * i)) & 0xFF) / 255.0f;
   object->solid = quantise(object->color.data());
 }

@@ -45,6 +45,21 @@ struct Paint : Object {
   Ref<Image> pattern;
 };
 
+// True when `paint` draws one colour everywhere: a colour paint, or a
+// pattern paint without its image (which draws the paint's colour).
+inline bool paints_one_colour(const Paint& paint) {
+  return paint.type == VG_PAINT_TYPE_COLOR || (paint.type == VG_PAINT_TYPE_PATTERN && !paint.pattern);
+}
+
+// True when `modes` has no bits but VG_FILL_PATH and VG_STROKE_PATH (glyphs
+// may be drawn with none).
+inline bool only_paint_mode_bits(VGbitfield modes) {
+  return (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
+}
+
+// True for VG_FILL_PATH, VG_STROKE_PATH or both.
+inline bool valid_paint_modes(VGbitfield modes) { return modes != 0 && only_paint_mode_bits(modes); }
+
 // The normalised colour ramp of a gradient paint (built on first use; null
 // only when memory is short).
 const RampTable* ramp_table(Paint& paint);

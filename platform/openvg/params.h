@@ -22,6 +22,8 @@
 #include <span>
 #include <type_traits>
 
+#include "common/alignment.h"
+
 namespace platform::vg {
 
 // A float taken as an integer: rounded towards negative infinity, clamped to
@@ -34,11 +36,8 @@ inline VGint to_int(double v) {
   return static_cast<VGint>(v);
 }
 
-// True when `p` is non-null and aligned for T.
-template <class T>
-bool aligned_pointer(const void* p) {
-  return p && reinterpret_cast<std::uintptr_t>(p) % alignof(T) == 0;
-}
+using platform::aligned_pointer;
+using platform::aligned_to;
 
 // The values given to a set call, read in place from the caller's floats or
 // integers: nothing is copied, and a value is read only when asked for.

@@ -554,15 +554,8 @@ using namespace platform::vg;
 
 namespace {
 
-// Looks up a path, recording VG_BAD_HANDLE_ERROR when there is none.
-Path* path_or_error(Context& ctx, VGPath handle) {
-  Path* path = ctx.handles.find_as<Path>(handle);
-  if (!path) set_error(ctx, VG_BAD_HANDLE_ERROR);
-  return path;
-}
-
 bool data_aligned(VGPathDatatype datatype, const void* data) {
-  return data && reinterpret_cast<std::uintptr_t>(data) % static_cast<std::uintptr_t>(datatype_size(datatype)) == 0;
+  return aligned_to(data, static_cast<std::size_t>(datatype_size(datatype)));
 }
 
 bool write_bounds(Context& ctx, const Box& box, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) {
@@ -618,7 +611,7 @@ void vgDestroyPath(VGPath path) {
   log_entry("vgDestroyPath", path);
   Context* ctx = current_context();
   if (!ctx) return;
-  if (!path_or_error(*ctx, path)) return;
+  if (!find_or_error<Path>(*ctx, path)) return;
   ctx->handles.erase(path);
 }
 
@@ -626,7 +619,7 @@ void vgClearPath(VGPath path, VGbitfield capabilities) {
   log_entry("vgClearPath", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   p->segments.clear();
   p->coords.clear();
@@ -638,7 +631,7 @@ void vgRemovePathCapabilities(VGPath path, VGbitfield capabilities) {
   log_entry("vgRemovePathCapabilities", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   p->capabilities &= ~capabilities;
 }
@@ -647,7 +640,7 @@ VGbitfield vgGetPathCapabilities(VGPath path) {
   log_entry("vgGetPathCapabilities", path);
   Context* ctx = current_context();
   if (!ctx) return 0;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   return p ? p->capabilities : 0;
 }
 
@@ -672,7 +665,7 @@ void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegm
   log_entry("vgAppendPathData", dstPath, numSegments, static_cast<const void*>(pathSegments), pathData);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* dst = path_or_error(*ctx, dstPath);
+  Path* dst = find_or_error<Path>(*ctx, dstPath);
   if (!dst) return;
   if (!has(*dst, VG_PATH_CAPABILITY_APPEND_TO)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   if (numSegments <= 0 || !pathSegments || !data_aligned(dst->datatype, pathData))
@@ -691,7 +684,7 @@ void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, con
   log_entry("vgModifyPathCoords", dstPath, startIndex, numSegments, pathData);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* dst = path_or_error(*ctx, dstPath);
+  Path* dst = find_or_error<Path>(*ctx, dstPath);
   if (!dst) return;
   if (!has(*dst, VG_PATH_CAPABILITY_MODIFY)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   if (!range_ok(*dst, startIndex, numSegments) || !data_aligned(dst->datatype, pathData))
@@ -809,7 +802,7 @@ VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
   log_entry("vgPathLength", path, startSegment, numSegments);
   Context* ctx = current_context();
   if (!ctx) return -1;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return -1;
   if (!has(*p, VG_PATH_CAPABILITY_PATH_LENGTH)) {
     set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
@@ -830,7 +823,7 @@ void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloa
   log_entry("vgPointAlongPath", path, startSegment, numSegments, distance, x, y, tangentX, tangentY);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   const bool want_point = x && y;
   const bool want_tangent = tangentX && tangentY;
@@ -871,7 +864,7 @@ void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGf
   log_entry("vgPathBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   if (!has(*p, VG_PATH_CAPABILITY_PATH_BOUNDS)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   write_bounds(*ctx, p->bounds, minX, minY, width, height);
@@ -881,7 +874,7 @@ void vgPathTransformedBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat*
   log_entry("vgPathTransformedBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
-  Path* p = path_or_error(*ctx, path);
+  Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   if (!has(*p, VG_PATH_CAPABILITY_PATH_TRANSFORMED_BOUNDS)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   write_bounds(*ctx, transformed_bounds(*p, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE)), minX, minY, width, height);

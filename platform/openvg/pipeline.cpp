@@ -218,14 +218,10 @@ using platform::Surface;
 
 namespace {
 
-bool valid_paint_modes(VGbitfield modes) {
-  return modes != 0 && (modes & ~static_cast<VGbitfield>(VG_FILL_PATH | VG_STROKE_PATH)) == 0;
-}
-
 // vgDrawPath for a handle not among the recent ones, or with bad arguments.
 [[gnu::noinline]] void draw_path_checked(Context& ctx, VGPath path, VGbitfield paint_modes) {
-  Path* p = ctx.handles.find_as<Path>(path);
-  if (!p) return set_error(ctx, VG_BAD_HANDLE_ERROR);
+  Path* p = find_or_error<Path>(ctx, path);
+  if (!p) return;
   if (!valid_paint_modes(paint_modes)) return set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   draw_path(ctx, *p, paint_modes, ctx.matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
 }
@@ -248,8 +244,8 @@ void vgDrawImage(VGImage image) {
   log_entry("vgDrawImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
-  Image* img = ctx->handles.find_as<Image>(image);
-  if (!img) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
+  Image* img = find_or_error<Image>(*ctx, image);
+  if (!img) return;
   draw_image(*ctx, *img, ctx->matrix(VG_MATRIX_IMAGE_USER_TO_SURFACE));
 }
 

@@ -8,10 +8,14 @@
 namespace platform::vg {
 namespace {
 
+// A format code is its base format (the RGBA-order one, VG_sRGBX_8888 to
+// VG_A_4) plus two bits for the channel order.
+constexpr int kBaseBits = 0x1F;
 constexpr int kAlphaFirst = 1 << 6;  // ARGB / ABGR order
 constexpr int kBgr = 1 << 7;         // BGR order
 
-int base_of(VGint format) { return format & 0x1F; }
+// The RGBA-order format `format` is a reordering of.
+VGImageFormat base_of(VGint format) { return static_cast<VGImageFormat>(format & kBaseBits); }
 
 // --- colour space tables -------------------------------------------------------
 
@@ -47,15 +51,18 @@ struct PackedLayout {
 };
 
 PackedLayout packed_layout(VGint format) {
-  const int base = base_of(format);
+  const VGImageFormat base = base_of(format);
   int widths[4];  // R, G, B, A
   bool alpha = true;
   int bits = 32;
   switch (base) {
-    case 3: widths[0] = 5, widths[1] = 6, widths[2] = 5, widths[3] = 0, alpha = false, bits = 16; break;  // 565
-    case 4: widths[0] = 5, widths[1] = 5, widths[2] = 5, widths[3] = 1, bits = 16; break;                 // 5551
-    case 5: widths[0] = 4, widths[1] = 4, widths[2] = 4, widths[3] = 4, bits = 16; break;                 // 4444
-    default: widths[0] = widths[1] = widths[2] = widths[3] = 8; alpha = base != 0 && base != 7; break;   // 8888
+    case VG_sRGB_565: widths[0] = 5, widths[1] = 6, widths[2] = 5, widths[3] = 0, alpha = false, bits = 16; break;
+    case VG_sRGBA_5551: widths[0] = 5, widths[1] = 5, widths[2] = 5, widths[3] = 1, bits = 16; break;
+    case VG_sRGBA_4444: widths[0] = 4, widths[1] = 4, widths[2] = 4, widths[3] = 4, bits = 16; break;
+    default:  // 8888
+      widths[0] = widths[1] = widths[2] = widths[3] = 8;
+      alpha = base != VG_sRGBX_8888 && base != VG_lRGBX_8888;
+      break;
   }
   // Channel order from the most significant bits down.
   int order[4] = {0, 1, 2, 3};  // R G B A
@@ -76,16 +83,17 @@ PackedLayout packed_layout(VGint format) {
 }
 
 bool is_linear(VGint format) {
-  const int base = base_of(format);
-  return base >= 7 && base <= 10;
+  const VGImageFormat base = base_of(format);
+  return base >= VG_lRGBX_8888 && base <= VG_lL_8;
 }
 bool is_premultiplied(VGint format) {
-  const int base = base_of(format);
-  return base == 2 || base == 9;
+  const VGImageFormat base = base_of(format);
+  return base == VG_sRGBA_8888_PRE || base == VG_lRGBA_8888_PRE;
 }
+// Formats whose pixels are whole 16- or 32-bit words of channels.
 bool is_packed(VGint format) {
-  const int base = base_of(format);
-  return base <= 5 || (base >= 7 && base <= 9);
+  const VGImageFormat base = base_of(format);
+  return base <= VG_sRGBA_4444 || (base >= VG_lRGBX_8888 && base <= VG_lRGBA_8888_PRE);
 }
 
 std::uint8_t expand(std::uint32_t v, int width) {
@@ -189,22 +197,22 @@ std::uint8_t srgb_to_linear(std::uint8_t v) { return tables().to_linear[v]; }
 std::uint8_t linear_to_srgb(std::uint8_t v) { return tables().to_srgb[v]; }
 
 bool valid_image_format(VGint format) {
-  if (format < 0 || (format & ~(0x1F | kAlphaFirst | kBgr))) return false;
-  const int base = base_of(format);
-  if (base > 14) return false;
+  if (format < 0 || (format & ~(kBaseBits | kAlphaFirst | kBgr))) return false;
+  const VGImageFormat base = base_of(format);
+  if (base > VG_A_4) return false;
   const bool reordered = format & (kAlphaFirst | kBgr);
   if (!reordered) return true;
-  if (base == 6 || base >= 10) return false;       // grey, alpha and bit formats have one order
-  if (base == 3 && (format & kAlphaFirst)) return false;  // 565 has no alpha to move
+  if (base == VG_sL_8 || base >= VG_lL_8) return false;             // grey, alpha and bit formats have one order
+  if (base == VG_sRGB_565 && (format & kAlphaFirst)) return false;  // 565 has no alpha to move
   return true;
 }
 
 int bits_per_pixel(VGImageFormat format) {
   switch (base_of(format)) {
-    case 3: case 4: case 5: return 16;
-    case 6: case 10: case 11: return 8;
-    case 12: case 13: return 1;
-    case 14: return 4;
+    case VG_sRGB_565: case VG_sRGBA_5551: case VG_sRGBA_4444: return 16;
+    case VG_sL_8: case VG_lL_8: case VG_A_8: return 8;
+    case VG_BW_1: case VG_A_1: return 1;
+    case VG_A_4: return 4;
     default: return 32;
   }
 }
@@ -223,12 +231,13 @@ void read_row(VGImageFormat format, const std::uint8_t* src, int x, int count, s
   for (int i = 0; i < count; ++i, out += 4) {
     std::uint8_t grey = 255, alpha = 255;
     switch (base_of(format)) {
-      case 6: grey = src[x + i]; break;                                  // sL_8
-      case 10: grey = linear_to_srgb(src[x + i]); break;                 // lL_8
-      case 11: alpha = src[x + i]; break;                                // A_8
-      case 12: grey = get_bits(src, x + i, 1) ? 255 : 0; break;          // BW_1
-      case 13: alpha = get_bits(src, x + i, 1) ? 255 : 0; break;         // A_1
-      case 14: alpha = static_cast<std::uint8_t>(get_bits(src, x + i, 4) * 17); break;  // A_4
+      case VG_sL_8: grey = src[x + i]; break;
+      case VG_lL_8: grey = linear_to_srgb(src[x + i]); break;
+      case VG_A_8: alpha = src[x + i]; break;
+      case VG_BW_1: grey = get_bits(src, x + i, 1) ? 255 : 0; break;
+      case VG_A_1: alpha = get_bits(src, x + i, 1) ? 255 : 0; break;
+      case VG_A_4: alpha = static_cast<std::uint8_t>(get_bits(src, x + i, 4) * 17); break;
+      default: break;  // the packed formats are read above
     }
     out[0] = out[1] = out[2] = grey;
     out[3] = alpha;
@@ -244,31 +253,32 @@ void write_row(VGImageFormat format, const std::uint8_t* in, int count, std::uin
   for (int i = 0; i < count; ++i, in += 4) {
     const double lum = luminance(in);
     switch (base_of(format)) {
-      case 6: dst[x + i] = to_byte(srgb_encode(lum)); break;
-      case 10: dst[x + i] = to_byte(lum); break;
-      case 11: dst[x + i] = in[3]; break;
-      case 12: put_bits(dst, x + i, 1, lum >= 0.5 ? 1 : 0); break;
-      case 13: put_bits(dst, x + i, 1, in[3] >= 128 ? 1 : 0); break;
-      case 14: put_bits(dst, x + i, 4, (in[3] * 15u + 127) / 255); break;
+      case VG_sL_8: dst[x + i] = to_byte(srgb_encode(lum)); break;
+      case VG_lL_8: dst[x + i] = to_byte(lum); break;
+      case VG_A_8: dst[x + i] = in[3]; break;
+      case VG_BW_1: put_bits(dst, x + i, 1, lum >= 0.5 ? 1 : 0); break;
+      case VG_A_1: put_bits(dst, x + i, 1, in[3] >= 128 ? 1 : 0); break;
+      case VG_A_4: put_bits(dst, x + i, 4, (in[3] * 15u + 127) / 255); break;
+      default: break;  // the packed formats are written above
     }
   }
 }
 
 void restrict_to_format(VGImageFormat format, std::uint8_t* p, int count) {
-  const int base = base_of(format);
+  const VGImageFormat base = base_of(format);
   for (int i = 0; i < count; ++i, p += 4) {
     switch (base) {
-      case 0: case 3: case 7: p[3] = 255; break;  // no alpha
-      case 6: case 10: case 12: {                  // grey, opaque
-        const std::uint8_t grey = base == 12 ? (luminance(p) >= 0.5 ? 255 : 0) : to_byte(srgb_encode(luminance(p)));
+      case VG_sRGBX_8888: case VG_sRGB_565: case VG_lRGBX_8888: p[3] = 255; break;  // no alpha
+      case VG_sL_8: case VG_lL_8: case VG_BW_1: {  // grey, opaque
+        const std::uint8_t grey = base == VG_BW_1 ? (luminance(p) >= 0.5 ? 255 : 0) : to_byte(srgb_encode(luminance(p)));
         p[0] = p[1] = p[2] = grey;
         p[3] = 255;
         break;
       }
-      case 11: case 13: case 14:  // alpha only
+      case VG_A_8: case VG_A_1: case VG_A_4:  // alpha only
         p[0] = p[1] = p[2] = 255;
-        if (base == 13) p[3] = p[3] >= 128 ? 255 : 0;
-        if (base == 14) p[3] = static_cast<std::uint8_t>(((p[3] * 15u + 127) / 255) * 17);
+        if (base == VG_A_1) p[3] = p[3] >= 128 ? 255 : 0;
+        if (base == VG_A_4) p[3] = static_cast<std::uint8_t>(((p[3] * 15u + 127) / 255) * 17);
         break;
       default: break;
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/alignment.h"
 #include "common/call_format.h"
 
 namespace {
@@ -146,10 +147,6 @@ VGUErrorCode append(VGPath path, std::span<const VGubyte> segments, std::span<co
 }
 
 bool is_positive(VGfloat value) { return value > 0.0f; }  // false for NaN too
-
-bool is_float_aligned(const void* pointer) {
-  return reinterpret_cast<std::uintptr_t>(pointer) % alignof(VGfloat) == 0;
-}
 
 // ---------------------------------------------------------------- arcs
 
@@ -290,7 +287,6 @@ VGUErrorCode store_matrix(const Matrix3& m, VGfloat* out) {
   return VGU_NO_ERROR;
 }
 
-bool is_matrix_pointer(const VGfloat* matrix) { return matrix != nullptr && is_float_aligned(matrix); }
 
 }  // namespace
 
@@ -309,7 +305,7 @@ VGUErrorCode vguLine(VGPath path, VGfloat x0, VGfloat y0, VGfloat x1, VGfloat y1
 
 VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboolean closed) {
   log_entry("vguPolygon", path, points, count, closed);
-  if (points == nullptr || !is_float_aligned(points) || count <= 0) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!platform::aligned_pointer<VGfloat>(points) || count <= 0) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const bool close = closed != VG_FALSE;
   if (close && count == std::numeric_limits<VGint>::max()) return VGU_OUT_OF_MEMORY_ERROR;
   try {
@@ -382,7 +378,7 @@ VGUErrorCode vguComputeWarpSquareToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, V
                                         VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat* matrix) {
   log_entry("vguComputeWarpSquareToQuad", dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3, matrix);
   const Quad quad = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
-  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!platform::aligned_pointer<VGfloat>(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!is_general_quad(quad)) return VGU_BAD_WARP_ERROR;
   return store_matrix(square_to_quad(quad), matrix);
 }
@@ -391,7 +387,7 @@ VGUErrorCode vguComputeWarpQuadToSquare(VGfloat sx0, VGfloat sy0, VGfloat sx1, V
                                         VGfloat sy2, VGfloat sx3, VGfloat sy3, VGfloat* matrix) {
   log_entry("vguComputeWarpQuadToSquare", sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3, matrix);
   const Quad quad = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
-  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!platform::aligned_pointer<VGfloat>(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   Matrix3 inverse;
   if (!is_general_quad(quad) || !invert(square_to_quad(quad), &inverse)) return VGU_BAD_WARP_ERROR;
   return store_matrix(inverse, matrix);
@@ -405,7 +401,7 @@ VGUErrorCode vguComputeWarpQuadToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGf
             sy3, matrix);
   const Quad destination = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
   const Quad source = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
-  if (!is_matrix_pointer(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
+  if (!platform::aligned_pointer<VGfloat>(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   Matrix3 source_to_square;
   if (!is_general_quad(destination) || !is_general_quad(source) ||
       !invert(square_to_quad(source), &source_to_square))
