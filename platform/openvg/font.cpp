@@ -17,10 +17,6 @@ ParamResult get_font_parameter(const Font& font, VGint type, std::vector<double>
 
 namespace {
 
-bool vector2_ok(const VGfloat* v) { return aligned_pointer<VGfloat>(v); }
-
-// Paint modes for glyphs: 0 only moves the glyph origin.
-
 // Draws one glyph with its origin on the context's glyph origin, then moves
 // that origin by the escapement plus the adjustment.
 void draw_glyph(Context& ctx, const Glyph& glyph, VGbitfield modes, VGfloat adjust_x, VGfloat adjust_y) {
@@ -29,11 +25,8 @@ void draw_glyph(Context& ctx, const Glyph& glyph, VGbitfield modes, VGfloat adju
     place.m[6] = ctx.glyph_origin[0] - glyph.origin[0];
     place.m[7] = ctx.glyph_origin[1] - glyph.origin[1];
     const Matrix t = multiply(ctx.matrix(VG_MATRIX_GLYPH_USER_TO_SURFACE), place);
-    if (glyph.is_image) {
-      if (glyph.image) draw_image(ctx, *glyph.image, t);
-    } else if (glyph.path) {
-      draw_path(ctx, *glyph.path, modes, t);
-    }
+    if (glyph.image) draw_image(ctx, *glyph.image, t);
+    else if (glyph.path) draw_path(ctx, *glyph.path, modes, t);
   }
   ctx.glyph_origin[0] += glyph.escapement[0] + adjust_x;
   ctx.glyph_origin[1] += glyph.escapement[1] + adjust_y;
@@ -78,10 +71,10 @@ void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isH
   Font* f = ctx->handles.find_as<Font>(font);
   Path* p = path == VG_INVALID_HANDLE ? nullptr : ctx->handles.find_as<Path>(path);
   if (!f || (path != VG_INVALID_HANDLE && !p)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
-  if (!vector2_ok(glyphOrigin) || !vector2_ok(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!aligned_pointer<VGfloat>(glyphOrigin) || !aligned_pointer<VGfloat>(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   try {
     Glyph& g = f->glyphs[glyphIndex];
-    g = Glyph{Ref<Path>(p), Ref<Image>(), false, {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
+    g = Glyph{Ref<Path>(p), Ref<Image>(), {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
   } catch (const std::bad_alloc&) {
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
@@ -95,10 +88,10 @@ void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfl
   Font* f = ctx->handles.find_as<Font>(font);
   Image* i = image == VG_INVALID_HANDLE ? nullptr : ctx->handles.find_as<Image>(image);
   if (!f || (image != VG_INVALID_HANDLE && !i)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
-  if (!vector2_ok(glyphOrigin) || !vector2_ok(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!aligned_pointer<VGfloat>(glyphOrigin) || !aligned_pointer<VGfloat>(escapement)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   try {
     Glyph& g = f->glyphs[glyphIndex];
-    g = Glyph{Ref<Path>(), Ref<Image>(i), true, {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
+    g = Glyph{Ref<Path>(), Ref<Image>(i), {glyphOrigin[0], glyphOrigin[1]}, {escapement[0], escapement[1]}};
   } catch (const std::bad_alloc&) {
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }

@@ -15,9 +15,8 @@
 namespace platform::vg {
 
 struct Glyph {
-  Ref<Path> path;    // null for a glyph without outline
-  Ref<Image> image;  // for image glyphs
-  bool is_image = false;
+  Ref<Path> path;    // null for an image glyph or one without outline
+  Ref<Image> image;  // null for a path glyph or one without image
   std::array<VGfloat, 2> origin{0, 0};
   std::array<VGfloat, 2> escapement{0, 0};
 };

@@ -16,7 +16,6 @@ namespace platform::vg {
 // Vertex commands of the geometry cache; the values are the rasteriser's
 // own, so the cache feeds it without translation.
 enum VertexCommand : std::uint8_t {
-  kStop = 0,
   kMoveTo = 1,
   kLineTo = 2,
   kCurve3 = 3,  // quadratic: control point, then end point

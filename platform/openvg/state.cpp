@@ -1,8 +1,9 @@
 // Context parameters (vgSet*/vgGet*), errors, synchronisation, strings.
 //
-// Every context parameter is one row of kParams: its kind (scalar, vector or
-// read-only limit), how a value is taken (integer, float or boolean), how
-// many values it holds, its validator and the member it lives in. A set looks
+// Every context parameter is one row of kParams: its type, its kind (scalar,
+// vector or read-only limit), how many values it holds, its validator, and
+// the member it lives in (read and written through the row's get and set,
+// which also take a value as an integer, float or boolean). A set looks
 // the row up and, in order: an unknown parameter is VG_ILLEGAL_ARGUMENT_ERROR;
 // a limit ignores the call; a vector through a scalar call, a wrong count or
 // a value the validator refuses is VG_ILLEGAL_ARGUMENT_ERROR and changes
@@ -20,15 +21,14 @@
 namespace platform::vg {
 namespace {
 
-enum class Kind { Scalar, Vector, Limit };
-// How a scalar's value is taken: an integer (enumerations), a float, or a
+enum class ParamKind { Scalar, Vector, Limit };
+// How a scalar setter takes its value: an integer (enumerations), a float, or a
 // boolean (any value but VG_FALSE is VG_TRUE).
 enum class Value { Int, Float, Bool };
 
 struct ParamRow {
   VGParamType type;
-  Kind kind;
-  Value value;
+  ParamKind kind;
   std::size_t count;  // the values it holds; for a variable-length vector, at most
   bool variable;      // a vector whose length the caller chooses
   bool (*valid)(const ParamValues&);  // nullptr: any value
@@ -111,17 +111,17 @@ void get_max_float(const Context&, std::vector<double>& out) { out.assign(1, kMa
 template <auto Member, Value V = Value::Int>
 constexpr ParamRow scalar(VGParamType type, bool (*valid)(const ParamValues&) = nullptr,
                           void (*set)(Context&, const ParamValues&) = set_scalar<Member, V>) {
-  return {type, Kind::Scalar, V, 1, false, valid, get_scalar<Member>, set};
+  return {type, ParamKind::Scalar, 1, false, valid, get_scalar<Member>, set};
 }
 
 template <auto Member>
 constexpr ParamRow fixed_vector(VGParamType type, void (*set)(Context&, const ParamValues&) = set_floats<Member>) {
-  return {type, Kind::Vector, Value::Float, std::tuple_size_v<std::remove_reference_t<decltype(std::declval<Context&>().*Member)>>,
+  return {type, ParamKind::Vector, std::tuple_size_v<std::remove_reference_t<decltype(std::declval<Context&>().*Member)>>,
           false, nullptr, get_values<Member>, set};
 }
 
 constexpr ParamRow limit(VGParamType type, void (*get)(const Context&, std::vector<double>&)) {
-  return {type, Kind::Limit, Value::Int, 1, false, nullptr, get, nullptr};
+  return {type, ParamKind::Limit, 1, false, nullptr, get, nullptr};
 }
 
 // Sorted by type, for the lookup.
@@ -133,13 +133,13 @@ constexpr ParamRow kParams[] = {
                                         in_range<VG_RENDERING_QUALITY_NONANTIALIASED, VG_RENDERING_QUALITY_BETTER>),
     scalar<&Context::blend_mode>(VG_BLEND_MODE, in_range<VG_BLEND_SRC, VG_BLEND_ADDITIVE>),
     scalar<&Context::image_mode>(VG_IMAGE_MODE, in_range<VG_DRAW_IMAGE_NORMAL, VG_DRAW_IMAGE_STENCIL>),
-    {VG_SCISSOR_RECTS, Kind::Vector, Value::Int, 4 * kMaxScissorRects, true, whole_rectangles,
+    {VG_SCISSOR_RECTS, ParamKind::Vector, 4 * kMaxScissorRects, true, whole_rectangles,
      get_values<&Context::scissor_rects>, set_scissor_rects},
     scalar<&Context::stroke_line_width, Value::Float>(VG_STROKE_LINE_WIDTH),
     scalar<&Context::stroke_cap_style>(VG_STROKE_CAP_STYLE, in_range<VG_CAP_BUTT, VG_CAP_SQUARE>),
     scalar<&Context::stroke_join_style>(VG_STROKE_JOIN_STYLE, in_range<VG_JOIN_MITER, VG_JOIN_BEVEL>),
     scalar<&Context::stroke_miter_limit, Value::Float>(VG_STROKE_MITER_LIMIT),
-    {VG_STROKE_DASH_PATTERN, Kind::Vector, Value::Float, kMaxDashCount, true, nullptr,
+    {VG_STROKE_DASH_PATTERN, ParamKind::Vector, kMaxDashCount, true, nullptr,
      get_values<&Context::stroke_dash_pattern>, set_dash_pattern},
     scalar<&Context::stroke_dash_phase, Value::Float>(VG_STROKE_DASH_PHASE),
     scalar<&Context::stroke_dash_phase_reset, Value::Bool>(VG_STROKE_DASH_PHASE_RESET),
@@ -184,8 +184,8 @@ const ParamRow* find_param(VGint type) {
 // --- set and get -----------------------------------------------------------------
 
 ParamResult set_parameter(Context& ctx, const ParamRow& row, const ParamValues& v) {
-  if (row.kind == Kind::Limit) return ParamResult::Ok;  // limits cannot be set; the call is ignored
-  if (row.kind == Kind::Vector && !v.vector()) return ParamResult::IllegalArgument;
+  if (row.kind == ParamKind::Limit) return ParamResult::Ok;  // limits cannot be set; the call is ignored
+  if (row.kind == ParamKind::Vector && !v.vector()) return ParamResult::IllegalArgument;
   if (!row.variable && v.size() != row.count) return ParamResult::IllegalArgument;
   if (row.valid && !row.valid(v)) return ParamResult::IllegalArgument;
   row.set(ctx, v);
@@ -206,7 +206,7 @@ void set_vector_call(Context& ctx, VGint type, VGint count, const T* values) {
 // The value of a scalar parameter; records an error and gives 0 otherwise.
 double get_scalar(Context& ctx, VGint type) {
   const ParamRow* row = find_param(type);
-  if (!row || row->kind == Kind::Vector) {
+  if (!row || row->kind == ParamKind::Vector) {
     set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return 0;
   }
