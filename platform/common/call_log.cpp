@@ -1,3 +1,7 @@
+// The test-only call log: lines "name(arguments)" appended while a test has
+// it on (vc_test::start_call_log), read back with vc_test::call_log().
+// Formatting is done by the caller (call_format.h) only while the log is on;
+// appending is serialised, so calls from several threads each keep their line.
 #include "common/call_log.h"
 
 #include <atomic>

@@ -1,4 +1,7 @@
-// Records platform entry points for tests (see vc_test/call_log.h).
+// The call log of platform entry points, for tests. Entry points log
+// through call_format.h; tests turn the log on and read it through the
+// test-only view (vc_test/call_log.h). While the log is off nothing is
+// formatted or stored.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,8 @@
+// Reading the platform's settings from the environment, once, at bring-up.
+//
+// A variable that is unset keeps its default; one that cannot be read (not a
+// whole decimal number, out of range, an unknown word) is reported on stderr
+// and keeps its default too.
 #include "common/settings.h"
 
 #include <cerrno>

@@ -1,4 +1,10 @@
 // Context lifetime, defaults, the current context and errors.
+//
+// Call order: create_context() (nullptr when memory is short), then
+// make_current() with the surface EGL binds, which recomputes the scissor
+// region and the cull rectangle for it; destroy_context() last. A context
+// without a surface draws nothing; errors keep the oldest unread one
+// (set_error), which vgGetError hands out and clears.
 #include "openvg/context.h"
 
 #include <algorithm>

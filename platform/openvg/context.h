@@ -1,4 +1,10 @@
-// The OpenVG context: every piece of state the entry points act on.
+// The OpenVG context: every piece of state the entry points act on, the
+// current context of the thread, and the helpers every entry point uses.
+//
+// An entry point begins: log_entry(), current_context() (nothing happens, and
+// 0 is returned, without one), find_or_error<T>() for its handles (a handle
+// that is not live, or of another kind, is VG_BAD_HANDLE_ERROR), then its own
+// argument checks, then the work.
 #pragma once
 
 #include <VG/openvg.h>

@@ -3,6 +3,12 @@
 // Each filter reads the source into floats in the working form the context
 // asks for (VG_FILTER_FORMAT_LINEAR / _PREMULTIPLIED), computes, and writes
 // the channels of VG_FILTER_CHANNEL_MASK back into the destination.
+//
+// Call order in each entry point: both handles (not live:
+// VG_BAD_HANDLE_ERROR), then source and destination must not share pixels,
+// then the filter's own arguments (null or misaligned tables, kernels too
+// large: VG_ILLEGAL_ARGUMENT_ERROR); only then is anything written. The area
+// filtered is where source and destination overlap from their origins.
 #include <algorithm>
 #include <cmath>
 #include <new>

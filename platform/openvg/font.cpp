@@ -1,4 +1,10 @@
 // Fonts and glyph drawing.
+//
+// Call order: vgCreateFont, vgSetGlyphToPath / vgSetGlyphToImage per glyph,
+// then vgDrawGlyph(s), which draw each glyph with its origin on the context's
+// glyph origin and then move that origin by the escapement (plus any
+// adjustment). A glyph with no path or image, or drawn with no paint modes,
+// only moves the origin; an unknown glyph index is VG_ILLEGAL_ARGUMENT_ERROR.
 #include "openvg/font.h"
 
 #include <new>

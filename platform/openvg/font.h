@@ -1,4 +1,6 @@
 // Font objects: glyphs made of paths or images, with origin and escapement.
+// A glyph holds a reference to its path or image, so destroying their
+// handles leaves the glyph drawable.
 #pragma once
 
 #include <VG/openvg.h>

@@ -1,3 +1,10 @@
+// The handle table: entering, finding and erasing objects under their handles.
+//
+// Handles come from one process-wide counter; a value still live in this
+// table is skipped when the counter wraps. VG_INVALID_HANDLE (0) and any value
+// never entered find nothing; erasing such a value does nothing. A leaf of the
+// table is freed when its last object goes, unless handles are still being
+// given out from it.
 #include "openvg/handles.h"
 
 #include <atomic>

@@ -1,4 +1,10 @@
-// OpenVG objects and the typed handle table that names them.
+// OpenVG objects, their counted references, and the typed handle table that
+// names them.
+//
+// Call order: register_object() (context.h) enters a new object under a fresh
+// handle; find() / find_as<T>() look it up on every call that takes the
+// handle; erase() on vgDestroy*, after which the handle finds nothing and the
+// object lives on only while something still references it.
 #pragma once
 
 #include <VG/openvg.h>

@@ -1,4 +1,10 @@
 // Images, pixel transfers between images, the surface and user memory.
+//
+// Every transfer clips its rectangle to both sides first (an area that lies
+// wholly outside draws or copies nothing and is no error), converts rows
+// through pixels.h, and writes only inside the scissor region when it writes
+// to the surface. Sizes of zero or below are VG_ILLEGAL_ARGUMENT_ERROR; an
+// unknown format is VG_UNSUPPORTED_IMAGE_FORMAT_ERROR.
 #include "openvg/image.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // Matrix arithmetic and the matrix entry points.
+//
+// The entry points act on the matrix the context's VG_MATRIX_MODE selects.
+// Every mode but VG_MATRIX_IMAGE_USER_TO_SURFACE is affine and keeps its last
+// row 0 0 1 whatever is loaded or multiplied in; a null or misaligned matrix
+// pointer is VG_ILLEGAL_ARGUMENT_ERROR and changes nothing.
 #include "openvg/matrix.h"
 
 #include <cmath>

@@ -1,4 +1,6 @@
-// 3x3 matrices in OpenVG's element order, and the operations on them.
+// 3x3 matrices in OpenVG's element order (column-major: m[0] m[1] m[2] is the
+// first column), and the operations on them. The affine ones work on the
+// first two rows only and leave the last row as it is.
 #pragma once
 
 #include <VG/openvg.h>

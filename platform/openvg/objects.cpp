@@ -1,5 +1,10 @@
 // vgSetParameter* / vgGetParameter*: parameters of paths, paints, images
 // and fonts, dispatched on the kind of the handle.
+//
+// Call order: the handle first (not live: VG_BAD_HANDLE_ERROR), then the
+// vector call's count and array (params.h), then the object's own setter or
+// getter. Only paints have parameters that can be set; setting one of any
+// other object, or an unknown parameter, is VG_ILLEGAL_ARGUMENT_ERROR.
 #include <vector>
 
 #include "openvg/context.h"

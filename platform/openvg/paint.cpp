@@ -1,4 +1,10 @@
 // Paint objects, colour-ramp normalisation and the paint entry points.
+//
+// Call order: vgCreatePaint, vgSetParameter* (paint.h's setter), vgSetPaint
+// for fill and/or stroke. The colour ramp is built on first use from the
+// stops as set: stops out of order or outside [0, 1] are dropped, colours are
+// clamped, and missing end stops repeat the nearest colour; with no valid
+// stop the ramp runs from black to white.
 #include "openvg/paint.h"
 
 #include <algorithm>

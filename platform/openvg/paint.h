@@ -1,4 +1,6 @@
-// Paint objects: solid colours, gradients with their colour ramps, patterns.
+// Paint objects: solid colours, gradients with their colour ramps, patterns,
+// and the checks drawing makes on paints and paint modes. A paint is drawn
+// through paint_spans.h; a pattern paint without its image draws its colour.
 #pragma once
 
 #include <VG/openvg.h>

@@ -1,5 +1,11 @@
 // Paths: segment decoding, the user-space geometry cache, bounds and the
 // path entry points.
+//
+// Call order: vgCreatePath, vgAppendPathData (or another path's data), then
+// draws, which use the geometry cache: the segments turned into absolute
+// lines and curves once per change of the path (its version). Bad segment
+// data is VG_ILLEGAL_ARGUMENT_ERROR and appends nothing; a path without
+// segments draws nothing and has empty bounds (width and height -1).
 #include "openvg/path.h"
 
 #include <agg_bezier_arc.h>

@@ -1,4 +1,6 @@
-// Path objects: segment data as appended, and the geometry drawn from it.
+// Path objects: segment data as appended, and the geometry drawn from it
+// (absolute vertices in user space, their bounds, and whether the path is
+// one axis-aligned rectangle, which the fast fills use).
 #pragma once
 
 #include <VG/openvg.h>

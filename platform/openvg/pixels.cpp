@@ -1,3 +1,10 @@
+// Image formats: which codes exist, their memory layout, and the conversion
+// of pixel rows to and from the platform's own form. See pixels.h.
+//
+// A format code is a base format plus two channel-order bits; codes with
+// other bits, or orders a base format does not have, are not valid formats.
+// Sub-byte formats pack pixels lowest bits first and keep the other pixels
+// of a byte they share when written.
 #include "openvg/pixels.h"
 
 #include <algorithm>

@@ -2,6 +2,11 @@
 // the context's surface through Anti-Grain Geometry. The pieces are pipeline.cpp
 // (the order of a draw), paint_spans, image_spans, fast_fills and coverage_cache;
 // render_state.h holds what they share.
+//
+// Call order: create_render_state() with the context (nullptr when memory is
+// short), draw_path() / draw_image() for each draw, destroy_render_state()
+// with the context. Draws without a surface, or that cannot touch it, do
+// nothing.
 #pragma once
 
 namespace platform::vg {

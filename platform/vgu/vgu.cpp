@@ -4,6 +4,14 @@
 // units, then encoded in the target path's datatype, scale and bias and
 // appended with vgAppendPathData. Nothing here reaches into the OpenVG
 // implementation: handles are checked with ordinary queries.
+//
+// Call order in each entry point: log, the arguments (non-positive sizes,
+// infinite angles, a null or misaligned array: VGU_ILLEGAL_ARGUMENT_ERROR),
+// the path (not a path: VGU_BAD_HANDLE_ERROR; no append capability:
+// VGU_PATH_CAPABILITY_ERROR), then one append. Any OpenVG error that was
+// pending before is left pending. A warp whose quad is degenerate (three of
+// its corners on one line) or whose result is not finite is
+// VGU_BAD_WARP_ERROR and leaves the matrix untouched.
 #include <VG/vgu.h>
 
 #include <algorithm>
