@@ -36,64 +36,74 @@ class OffsetRenderer {
   int dx_, dy_;
 };
 
-}  // namespace
+// A small shape's placement: the translation split into whole pixels (the
+// move) and the fraction of a pixel (part of the coverage), in the
+// rasteriser's own step of 1/256 pixel.
+struct Placement {
+  int dx, dy;                         // whole pixels
+  std::int32_t fraction_x, fraction_y;  // in 1/256 pixel
+  Matrix local;                       // `t` with only the fraction of its translation
+  float ex, ey;                       // the shape's half-extent on the surface
+};
 
-// Through the cache only when the path has been filled before: most paths
-// are filled once.
-bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t) {
-  Paint& paint = fill_paint(ctx);
-  if (!paints_one_colour(paint)) return false;
-  const float ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
-  const float ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
-  if (!(ex <= kMovableExtent / 2 && ey <= kMovableExtent / 2)) return false;
+constexpr int kSubpixelSteps = 256;
 
-  // Whole pixels and the fraction in 1/256 pixel, the rasteriser's own step.
+// False when the shape is too large to be moved.
+bool place(const Path& path, const Matrix& t, Placement& out) {
+  out.ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
+  out.ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
+  if (!(out.ex <= kMovableExtent / 2 && out.ey <= kMovableExtent / 2)) return false;
   double whole_x = std::floor(static_cast<double>(t.m[6])), whole_y = std::floor(static_cast<double>(t.m[7]));
-  long fraction_x = std::lround((t.m[6] - whole_x) * 256), fraction_y = std::lround((t.m[7] - whole_y) * 256);
-  if (fraction_x == 256) fraction_x = 0, whole_x += 1;
-  if (fraction_y == 256) fraction_y = 0, whole_y += 1;
-  const int dx = static_cast<int>(whole_x), dy = static_cast<int>(whole_y);
-  Matrix local = t;
-  local.m[6] = static_cast<VGfloat>(fraction_x) / 256;
-  local.m[7] = static_cast<VGfloat>(fraction_y) / 256;
+  long fraction_x = std::lround((t.m[6] - whole_x) * kSubpixelSteps);
+  long fraction_y = std::lround((t.m[7] - whole_y) * kSubpixelSteps);
+  if (fraction_x == kSubpixelSteps) fraction_x = 0, whole_x += 1;
+  if (fraction_y == kSubpixelSteps) fraction_y = 0, whole_y += 1;
+  out.dx = static_cast<int>(whole_x), out.dy = static_cast<int>(whole_y);
+  out.fraction_x = static_cast<std::int32_t>(fraction_x), out.fraction_y = static_cast<std::int32_t>(fraction_y);
+  out.local = t;
+  out.local.m[6] = static_cast<VGfloat>(fraction_x) / kSubpixelSteps;
+  out.local.m[7] = static_cast<VGfloat>(fraction_y) / kSubpixelSteps;
+  return true;
+}
 
-  const agg::rgba8 colour = to_agg(color_transformed(ctx, paint.solid));
-  const auto replay = [&](const std::vector<std::uint8_t>& data) {
-    agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), dx, dy);
-    agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
-    with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
-  };
+CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const Placement& at) {
+  return {path.handle, path.version, t.m[0], t.m[1], t.m[3], t.m[4], at.fraction_x, at.fraction_y,
+          static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
+}
 
-  const CoverageKey key{path.handle, path.version, t.m[0], t.m[1], t.m[3], t.m[4],
-                        static_cast<std::int32_t>(fraction_x), static_cast<std::int32_t>(fraction_y),
-                        static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
-  const bool reused = ++path.fills > 1;
-  if (reused)
-    if (const std::vector<std::uint8_t>* data = st.coverage.find(key)) {
-      replay(*data);
-      return true;
-    }
+void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
+            const Placement& at, agg::rgba8 colour) {
+  agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), at.dx, at.dy);
+  agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
+  with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
+}
 
-  // The whole shape, wherever the surface and the scissor cut it: they clip
-  // when the coverage is written.
+// Rasterises the whole shape at its fraction of a pixel, wherever the surface
+// and the scissor cut it (they clip when the coverage is written).
+void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+  const Matrix& local = at.local;
   const float mx = local.m[0] * path.centre_x + local.m[3] * path.centre_y + local.m[6];
   const float my = local.m[1] * path.centre_x + local.m[4] * path.centre_y + local.m[7];
-  const PixelRect box{static_cast<int>(std::floor(mx - ex)) - 2, static_cast<int>(std::floor(my - ey)) - 2,
-                      static_cast<int>(std::ceil(mx + ex)) + 2, static_cast<int>(std::ceil(my + ey)) + 2};
+  const PixelRect box{static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
+                      static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
   prepare_rasterizer(st, ctx, box, to_agg(ctx.fill_rule));
   st.source.attach(path.vertices);
   st.transform = to_agg(local);
   st.fill_curves.approximation_scale(kCurveAccuracy);
   st.rasterizer.add_path(st.fill_curves);
+}
 
-  // Written straight away; recorded on the way when the path is reused.
-  std::vector<std::uint8_t>* record = reused ? &st.coverage.insert(key) : nullptr;
+// Writes what the rasteriser holds, moved by the whole pixels, and records
+// it into `record` on the way when there is one (an empty shape records
+// empty coverage).
+void write_and_record(Context& ctx, RenderState& st, Surface& surface, const Placement& at, agg::rgba8 colour,
+                      std::vector<std::uint8_t>* record) {
   if (record) record->clear();
-  if (!st.rasterizer.rewind_scanlines()) return true;
+  if (!st.rasterizer.rewind_scanlines()) return;
   if (record) st.recording.prepare();
   st.packed.reset(st.rasterizer.min_x(), st.rasterizer.max_x());
   with_renderer(ctx, st, surface, [&](auto& ren) {
-    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, dx, dy);
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
     while (st.rasterizer.sweep_scanline(st.packed)) {
       agg::render_scanline_aa_solid(st.packed, moved, colour);
       if (record) st.recording.render(st.packed);
@@ -103,6 +113,27 @@ bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& pat
     record->resize(st.recording.byte_size());
     st.recording.serialize(record->data());
   }
+}
+
+}  // namespace
+
+// Through the cache only when the path has been filled before: most paths
+// are filled once.
+bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t) {
+  Paint& paint = fill_paint(ctx);
+  if (!paints_one_colour(paint)) return false;
+  Placement at;
+  if (!place(path, t, at)) return false;
+  const agg::rgba8 colour = to_agg(color_transformed(ctx, paint.solid));
+  const CoverageKey key = key_of(ctx, path, t, at);
+  const bool reused = ++path.fills > 1;
+  if (reused)
+    if (const std::vector<std::uint8_t>* data = st.coverage.find(key)) {
+      replay(ctx, st, surface, *data, at, colour);
+      return true;
+    }
+  rasterize_placed(ctx, st, path, at);
+  write_and_record(ctx, st, surface, at, colour, reused ? &st.coverage.insert(key) : nullptr);
   return true;
 }
 

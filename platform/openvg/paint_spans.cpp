@@ -77,30 +77,32 @@ const RampTable* effective_ramp(const Context& ctx, RenderState& st, Paint& pain
   return &st.transformed_ramp;
 }
 
-// Gradients map paint space onto a canonical one where the ramp runs from 0
-// to kRampSize: along x for linear, out from the origin for radial.
 template <class Renderer>
-void render_gradient(Renderer& ren, RenderState& st, Context& ctx, Paint& paint, const Matrix& paint_to_surface) {
-  const RampTable* table = effective_ramp(ctx, st, paint);
-  if (!table) return set_error(ctx, VG_OUT_OF_MEMORY_ERROR);
-  agg::trans_affine to_gradient;
-  if (!inverse(paint_to_surface, to_gradient)) return;
-  const auto solid_end = [&] { agg::render_scanlines_aa_solid(st.rasterizer, st.packed, ren, to_agg((*table)[kRampSize - 1])); };
+void render_solid(Renderer& ren, RenderState& st, agg::rgba8 colour) {
+  agg::render_scanlines_aa_solid(st.rasterizer, st.packed, ren, colour);
+}
 
-  if (paint.type == VG_PAINT_TYPE_LINEAR_GRADIENT) {
-    const double x0 = paint.linear[0], y0 = paint.linear[1];
-    const double dx = paint.linear[2] - x0, dy = paint.linear[3] - y0;
-    const double length = std::hypot(dx, dy);
-    // Coincident end points: the colour at offset 1 everywhere.
-    if (!(length > 0) || !std::isfinite(length)) return solid_end();
-    to_gradient *= agg::trans_affine_translation(-x0, -y0);
-    to_gradient *= agg::trans_affine_rotation(-std::atan2(dy, dx));
-    to_gradient *= agg::trans_affine_scaling(kRampSize / length);
-    return render_spread(ren, st, to_gradient, agg::gradient_x(), paint.spread, RampColors{table});
-  }
+// Gradients map paint space onto a canonical one where the ramp runs from 0
+// to kRampSize: along x for linear, out from the origin for radial. Coincident
+// end points, or a radius of zero, give the colour at offset 1 everywhere.
+template <class Renderer>
+void render_linear(Renderer& ren, RenderState& st, const Paint& paint, agg::trans_affine to_gradient,
+                   const RampTable& table) {
+  const double x0 = paint.linear[0], y0 = paint.linear[1];
+  const double dx = paint.linear[2] - x0, dy = paint.linear[3] - y0;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0) || !std::isfinite(length)) return render_solid(ren, st, to_agg(table[kRampSize - 1]));
+  to_gradient *= agg::trans_affine_translation(-x0, -y0);
+  to_gradient *= agg::trans_affine_rotation(-std::atan2(dy, dx));
+  to_gradient *= agg::trans_affine_scaling(kRampSize / length);
+  render_spread(ren, st, to_gradient, agg::gradient_x(), paint.spread, RampColors{&table});
+}
 
+template <class Renderer>
+void render_radial(Renderer& ren, RenderState& st, const Paint& paint, agg::trans_affine to_gradient,
+                   const RampTable& table) {
   const double cx = paint.radial[0], cy = paint.radial[1], r = paint.radial[4];
-  if (!(r > 0) || !std::isfinite(r)) return solid_end();
+  if (!(r > 0) || !std::isfinite(r)) return render_solid(ren, st, to_agg(table[kRampSize - 1]));
   to_gradient *= agg::trans_affine_translation(-cx, -cy);
   to_gradient *= agg::trans_affine_scaling(kRampSize / r);
   double fx = (paint.radial[2] - cx) * kRampSize / r, fy = (paint.radial[3] - cy) * kRampSize / r;
@@ -108,16 +110,22 @@ void render_gradient(Renderer& ren, RenderState& st, Context& ctx, Paint& paint,
   // gradient is still defined).
   const double limit = 0.99 * kRampSize, distance = std::hypot(fx, fy);
   if (distance > limit) fx *= limit / distance, fy *= limit / distance;
-  return render_spread(ren, st, to_gradient, agg::gradient_radial_focus(kRampSize, fx, fy), paint.spread,
-                       RampColors{table});
+  render_spread(ren, st, to_gradient, agg::gradient_radial_focus(kRampSize, fx, fy), paint.spread,
+                RampColors{&table});
 }
 
-
-// Fills what the rasteriser holds with `paint`, whose paint space maps to the
+template <class Renderer>
+void render_gradient(Renderer& ren, RenderState& st, Context& ctx, Paint& paint, const Matrix& paint_to_surface) {
+  const RampTable* table = effective_ramp(ctx, st, paint);
+  if (!table) return set_error(ctx, VG_OUT_OF_MEMORY_ERROR);
+  agg::trans_affine to_gradient;
+  if (!inverse(paint_to_surface, to_gradient)) return;
+  if (paint.type == VG_PAINT_TYPE_LINEAR_GRADIENT) return render_linear(ren, st, paint, to_gradient, *table);
+  render_radial(ren, st, paint, to_gradient, *table);
+}
 
 }  // namespace
 
-// surface by `paint_to_surface`.
 template <class Renderer>
 void render_paint(Renderer& ren, RenderState& st, Context& ctx, Paint& paint, const Matrix& paint_to_surface) {
   switch (paint.type) {
@@ -133,7 +141,7 @@ void render_paint(Renderer& ren, RenderState& st, Context& ctx, Paint& paint, co
       }
       [[fallthrough]];  // no pattern image: the paint's colour
     default:
-      agg::render_scanlines_aa_solid(st.rasterizer, st.packed, ren, to_agg(color_transformed(ctx, paint.solid)));
+      render_solid(ren, st, to_agg(color_transformed(ctx, paint.solid)));
   }
 }
 

@@ -170,34 +170,48 @@ void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& t) 
   cull_and_draw(ctx, path, paint_modes, t);
 }
 
+namespace {
+
+// The image's corners on the surface, in order around it; false when a
+// corner lies at or behind the eye (it cannot be projected) or the image
+// misses `area`.
+bool project_corners(const agg::trans_perspective& to_surface, const Matrix& m, const Image& image,
+                     const PixelRect& area, double points[4][2]) {
+  const double w = image.width, h = image.height;
+  const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  Box box;
+  for (int i = 0; i < 4; ++i) {
+    const double x = corners[i][0], y = corners[i][1];
+    if (m.m[2] * x + m.m[5] * y + m.m[8] <= 0) return false;
+    points[i][0] = x, points[i][1] = y;
+    to_surface.transform(&points[i][0], &points[i][1]);
+    box.add(points[i][0], points[i][1]);
+  }
+  return box.x1 > area.x0 && box.x0 < area.x1 && box.y1 > area.y0 && box.y0 < area.y1;
+}
+
+void rasterize_quad(RenderState& st, const Context& ctx, const PixelRect& area, const double points[4][2]) {
+  prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
+  st.rasterizer.move_to_d(points[0][0], points[0][1]);
+  for (int i = 1; i < 4; ++i) st.rasterizer.line_to_d(points[i][0], points[i][1]);
+  st.rasterizer.close_polygon();
+}
+
+}  // namespace
+
 void draw_image(Context& ctx, Image& image, const Matrix& m) {
   Surface* surface = target_surface(ctx);
   if (!surface) return;
   const PixelRect area = drawable_bounds(ctx);
   if (area.empty()) return;
-  agg::trans_perspective to_surface(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
-  const double w = image.width, h = image.height;
-  const double corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  const agg::trans_perspective to_surface(m.m[0], m.m[1], m.m[2], m.m[3], m.m[4], m.m[5], m.m[6], m.m[7], m.m[8]);
   double points[4][2];
-  Box box;
-  for (int i = 0; i < 4; ++i) {
-    const double x = corners[i][0], y = corners[i][1];
-    // A corner at or behind the eye cannot be projected.
-    if (m.m[2] * x + m.m[5] * y + m.m[8] <= 0) return;
-    points[i][0] = x, points[i][1] = y;
-    to_surface.transform(&points[i][0], &points[i][1]);
-    box.add(points[i][0], points[i][1]);
-  }
-  if (!(box.x1 > area.x0 && box.x0 < area.x1 && box.y1 > area.y0 && box.y0 < area.y1)) return;
+  if (!project_corners(to_surface, m, image, area, points)) return;
   agg::trans_perspective to_image = to_surface;
   if (!to_image.invert()) return;
 
   RenderState& st = *ctx.render;
-  prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
-  st.rasterizer.move_to_d(points[0][0], points[0][1]);
-  for (int i = 1; i < 4; ++i) st.rasterizer.line_to_d(points[i][0], points[i][1]);
-  st.rasterizer.close_polygon();
-
+  rasterize_quad(st, ctx, area, points);
   const bool smooth = smooth_images(ctx) && (image.allowed_quality & ~VG_IMAGE_QUALITY_NONANTIALIASED) != 0;
   with_renderer(ctx, st, *surface, [&](auto& ren) {
     if (m.is_affine()) {
