@@ -43,7 +43,8 @@ using platform::aligned_to;
 // integers: nothing is copied, and a value is read only when asked for.
 class ParamValues {
  public:
-  ParamValues(const VGfloat* values, std::size_t count, bool vector) : floats_(values), count_(count), vector_(vector) {}
+  ParamValues(const VGfloat* values, std::size_t count, bool vector)
+      : floats_(values), count_(count), vector_(vector) {}
   ParamValues(const VGint* values, std::size_t count, bool vector) : ints_(values), count_(count), vector_(vector) {}
 
   std::size_t size() const { return count_; }

@@ -609,7 +609,8 @@ VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VG
       }
     }
   }
-  log_created("vgCreatePath", handle, pathFormat, datatype, scale, bias, segmentCapacityHint, coordCapacityHint, capabilities);
+  log_created("vgCreatePath", handle, pathFormat, datatype, scale, bias, segmentCapacityHint, coordCapacityHint,
+              capabilities);
   return handle;
 }
 

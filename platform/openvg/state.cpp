@@ -116,8 +116,8 @@ constexpr ParamRow scalar(VGParamType type, bool (*valid)(const ParamValues&) = 
 
 template <auto Member>
 constexpr ParamRow fixed_vector(VGParamType type, void (*set)(Context&, const ParamValues&) = set_floats<Member>) {
-  return {type, ParamKind::Vector, std::tuple_size_v<std::remove_reference_t<decltype(std::declval<Context&>().*Member)>>,
-          false, nullptr, get_values<Member>, set};
+  using Values = std::remove_reference_t<decltype(std::declval<Context&>().*Member)>;
+  return {type, ParamKind::Vector, std::tuple_size_v<Values>, false, nullptr, get_values<Member>, set};
 }
 
 constexpr ParamRow limit(VGParamType type, void (*get)(const Context&, std::vector<double>&)) {
@@ -126,7 +126,8 @@ constexpr ParamRow limit(VGParamType type, void (*get)(const Context&, std::vect
 
 // Sorted by type, for the lookup.
 constexpr ParamRow kParams[] = {
-    scalar<&Context::matrix_mode>(VG_MATRIX_MODE, in_range<VG_MATRIX_PATH_USER_TO_SURFACE, VG_MATRIX_GLYPH_USER_TO_SURFACE>),
+    scalar<&Context::matrix_mode>(VG_MATRIX_MODE,
+                                  in_range<VG_MATRIX_PATH_USER_TO_SURFACE, VG_MATRIX_GLYPH_USER_TO_SURFACE>),
     scalar<&Context::fill_rule>(VG_FILL_RULE, in_range<VG_EVEN_ODD, VG_NON_ZERO>),
     scalar<&Context::image_quality>(VG_IMAGE_QUALITY, valid_image_quality),
     scalar<&Context::rendering_quality>(VG_RENDERING_QUALITY,
