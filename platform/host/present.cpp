@@ -1,8 +1,10 @@
 #include "host/present.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -16,7 +18,7 @@ namespace platform::display {
 namespace {
 
 struct Presentation {
-  std::mutex mutex;
+  std::timed_mutex mutex;
   bool opened = false;
   std::unique_ptr<Output> output;  // null: frames go nowhere
   Recorder recorder;
@@ -31,12 +33,26 @@ Presentation& presentation() {
   return *p;
 }
 
+// How long an end waits for a frame being written to a FIFO or pipe to be taken
+// whole, and then for the writer to give up after it has been abandoned.
+constexpr auto kFinishFrameGrace = std::chrono::milliseconds(500);
+constexpr auto kAbandonGrace = std::chrono::milliseconds(1000);
+
+// Flushes standard output unless it is a pipe that takes nothing within a
+// second, or another thread is writing to it right now.
+void flush_standard_output() {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  if (::poll(&out, 1, 1000) <= 0 || (out.revents & (POLLERR | POLLNVAL))) return;
+  if (ftrylockfile(stdout) != 0) return;
+  std::fflush(stdout);
+  funlockfile(stdout);
+}
+
 [[noreturn]] void end_locked(Presentation& p) {
   p.recorder.close();
   p.output.reset();
-  restore_terminal();
-  std::fflush(stdout);
-  _exit(0);
+  flush_standard_output();
+  exit_now();
 }
 
 // Opens the output the settings ask for; false when a demanded window cannot be had.
@@ -86,8 +102,14 @@ void present(const Surface& surface, int swap_interval) {
 
 void end_program() {
   Presentation& p = presentation();
-  p.mutex.lock();
-  end_locked(p);
+  if (p.mutex.try_lock_for(kFinishFrameGrace)) end_locked(p);
+  // The main thread holds the lock while it waits on the recording (a FIFO
+  // without a reader, a pipe that stopped draining): make it give up.
+  p.recorder.abandon();
+  if (p.mutex.try_lock_for(kAbandonGrace)) end_locked(p);
+  // Still held: end without the output's orderly release rather than hang.
+  flush_standard_output();
+  exit_now();
 }
 
 long long presented_frames() {
