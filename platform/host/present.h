@@ -17,8 +17,11 @@ bool window_surface_created(int width, int height);
 // with status 0 when the window has been closed or after the VC_FRAMES-th frame.
 void present(const Surface& surface, int swap_interval);
 
-// Ends the program with status 0: the record file flushed and closed, the output
-// released, the terminal restored, standard output flushed. Safe from any thread.
+// Ends the program with status 0: the record file closed on a whole frame, the
+// output released, standard output flushed, the at_quick_exit handlers run (the
+// drawing library puts the terminal back there). Safe from any thread, and
+// bounded: a frame still being written to a FIFO or pipe gets half a second to
+// be taken, then the write is abandoned.
 [[noreturn]] void end_program();
 
 long long presented_frames();

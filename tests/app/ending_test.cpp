@@ -179,6 +179,8 @@ std::string stage_name(Stage s) {
   return "";
 }
 
+void PrintTo(const StageCase& c, std::ostream* os) { *os << stage_name(c.stage) << " " << signal_name(c.signal_number); }
+
 class EndedBySignal : public ::testing::TestWithParam<StageCase> {};
 
 std::vector<StageCase> all_stages() {

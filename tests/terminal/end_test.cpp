@@ -20,6 +20,8 @@ struct EndCase {
   int signal_number;  // 0: the end comes from VC_FRAMES
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class RawTerminalEnd : public ::testing::TestWithParam<EndCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Ends, RawTerminalEnd,
