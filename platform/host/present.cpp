@@ -33,10 +33,33 @@ Presentation& presentation() {
   return *p;
 }
 
-// How long an end waits for a frame being written to a FIFO or pipe to be taken
-// whole, and then for the writer to give up after it has been abandoned.
-constexpr auto kFinishFrameGrace = std::chrono::milliseconds(500);
-constexpr auto kAbandonGrace = std::chrono::milliseconds(1000);
+// An end waits for a frame being written to a FIFO or pipe to be taken whole
+// while its reader keeps taking bytes (up to kLongestFinish in all), but no
+// longer than kStallGrace without progress; then the write is abandoned and the
+// writer gets kAbandonGrace to let go of the lock.
+constexpr auto kStep = std::chrono::milliseconds(50);
+constexpr auto kStallGrace = std::chrono::milliseconds(500);
+constexpr auto kLongestFinish = std::chrono::seconds(5);
+constexpr auto kAbandonGrace = std::chrono::seconds(1);
+
+// Takes the lock, waiting while the recording makes progress; false when the
+// holder seems stuck.
+bool lock_while_recording_moves(Presentation& p) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last_progress = start;
+  std::uint64_t written = p.recorder.bytes_written();
+  while (!p.mutex.try_lock_for(kStep)) {
+    const Clock::time_point now = Clock::now();
+    const std::uint64_t now_written = p.recorder.bytes_written();
+    if (now_written != written) {
+      written = now_written;
+      last_progress = now;
+    }
+    if (now - last_progress >= kStallGrace || now - start >= kLongestFinish) return false;
+  }
+  return true;
+}
 
 // Flushes standard output unless it is a pipe that takes nothing within a
 // second, or another thread is writing to it right now.
@@ -102,7 +125,7 @@ void present(const Surface& surface, int swap_interval) {
 
 void end_program() {
   Presentation& p = presentation();
-  if (p.mutex.try_lock_for(kFinishFrameGrace)) end_locked(p);
+  if (lock_while_recording_moves(p)) end_locked(p);
   // The main thread holds the lock while it waits on the recording (a FIFO
   // without a reader, a pipe that stopped draining): make it give up.
   p.recorder.abandon();

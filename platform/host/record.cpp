@@ -72,6 +72,7 @@ bool Recorder::write_all(const unsigned char* data, std::size_t size) {
     }
     const ssize_t written = ::write(fd_, data, size);
     if (written > 0) {
+      written_.fetch_add(static_cast<std::uint64_t>(written), std::memory_order_relaxed);
       data += written;
       size -= static_cast<std::size_t>(written);
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "common/surface.h"
@@ -32,6 +33,9 @@ class Recorder {
   // Safe from any thread: makes a wait in open() or append() give up within a
   // fraction of a second, and stops all recording; for the end of the program.
   void abandon() { abandoned_ = true; }
+  // Safe from any thread: bytes written since the start, which grows while a
+  // frame is being taken by a reader.
+  std::uint64_t bytes_written() const { return written_.load(std::memory_order_relaxed); }
 
  private:
   int open_descriptor(const std::string& path);
@@ -44,6 +48,7 @@ class Recorder {
   off_t whole_bytes_ = 0;  // bytes of the whole frames written so far
   std::string path_;
   std::atomic<bool> abandoned_{false};
+  std::atomic<std::uint64_t> written_{0};
 };
 
 }  // namespace platform::display

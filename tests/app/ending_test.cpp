@@ -310,10 +310,15 @@ TEST(Show, SignalsAtScatteredMomentsLeaveWholeFrames) {
 }
 
 // A reader of a FIFO recording that drains it gets whole frames, however the end
-// falls in a frame.
+// falls in a frame, and even when it takes longer to drain the last frame than
+// the end waits for a reader that takes nothing.
 TEST(Show, FifoReaderGetsWholeFramesAtAnEndBySignal) {
-  for (int delay_ms : {0, 7, 23}) {
-    SCOPED_TRACE("delay " + std::to_string(delay_ms));
+  struct Case {
+    int delay_ms;       // from the end of the second frame to the signal
+    int read_pause_ms;  // between reads after the signal: 40 ms makes the last frame take a second
+  };
+  for (const Case c : {Case{0, 0}, Case{7, 0}, Case{23, 0}, Case{3, 40}}) {
+    SCOPED_TRACE("delay " + std::to_string(c.delay_ms) + ", pause " + std::to_string(c.read_pause_ms));
     TempDir dir;
     write_slide(dir);
     const std::string record = dir.file("show.fifo");
@@ -328,8 +333,10 @@ TEST(Show, FifoReaderGetsWholeFramesAtAnEndBySignal) {
       const ssize_t n = ::read(reader, buffer.data(), buffer.size());
       if (n <= 0) break;
       total += static_cast<std::size_t>(n);
-      if (!signalled && total > 2 * kFrameBytes) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      if (signalled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.read_pause_ms));
+      } else if (total > 2 * kFrameBytes) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.delay_ms));
         show.send(SIGHUP);
         signalled = true;
       }
