@@ -8,9 +8,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -19,8 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "jpeg_files.h"
-#include "process.h"
+#include "temp_dir.h"
 
 extern char** environ;
 
@@ -37,23 +38,17 @@ constexpr int kHangMs = 20'000;
 constexpr int kPromptMs = 3'000;
 
 struct Ended {
-  int status = -1;  // exit status, 128 + signal number, or -1 when it had to be killed
+  int status = -1;  // exit status, or 128 + signal number (128 + SIGKILL when it had to be killed)
   int elapsed_ms = 0;
 };
 
-std::vector<char*> c_strings(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
 // One run of the show in `dir`, standard output and error redirected to files
-// there (or standard output to `stdout_fd`), started with a fresh program's signals.
+// there (or standard output to `stdout_fd`), with no VC_ variable of the test's
+// environment but the headless, unpaced display unless `env` says otherwise.
 class Show {
  public:
   struct Options {
-    std::vector<std::string> env;
+    test_support::EnvChanges env;
     int stdout_fd = -1;
     rlim_t file_size_limit = RLIM_INFINITY;  // with SIGXFSZ ignored, writes beyond it fail
   };
@@ -61,71 +56,41 @@ class Show {
   Show(const TempDir& dir, std::vector<std::string> args, const Options& options)
       : out_path_(dir.file("stdout")), err_path_(dir.file("stderr")) {
     args.insert(args.begin(), PROGRAM_PATH);
-    std::vector<std::string> env = {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0"};
-    env.insert(env.end(), options.env.begin(), options.env.end());
+    test_support::EnvChanges env;
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "VC_", 3) != 0) env.push_back(*e);
-    std::vector<char*> c_args = c_strings(args), c_env = c_strings(env);
-    const int out = options.stdout_fd >= 0 ? options.stdout_fd
-                                           : ::open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string& cwd = dir.path();
+      if (std::strncmp(*e, "VC_", 3) == 0) env[std::string(*e, std::strcspn(*e, "="))] = std::nullopt;
+    env["VC_DISPLAY"] = "headless";
+    env["VC_REFRESH_HZ"] = "0";
+    for (const auto& [name, value] : options.env) env[name] = value;
+    test_support::ChildOptions child_options;
+    child_options.cwd = dir.path();
+    child_options.stdout_fd = options.stdout_fd >= 0 ? options.stdout_fd : open_for_writing(out_path_);
+    child_options.stderr_fd = open_for_writing(err_path_);
+    child_options.file_size_limit = options.file_size_limit;
     started_ = Clock::now();
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Only async-signal-safe calls between fork and exec.
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-      if (options.file_size_limit != RLIM_INFINITY) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{options.file_size_limit, options.file_size_limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      int in = ::open("/dev/null", O_RDONLY);
-      if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(97);
-      execve(c_args[0], c_args.data(), c_env.data());
-      _exit(96);
-    }
-    if (options.stdout_fd < 0) ::close(out);
-    ::close(err);
-  }
-  ~Show() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    child_ = std::make_unique<test_support::ChildProcess>(args, env, child_options);
+    if (options.stdout_fd < 0 && child_options.stdout_fd >= 0) ::close(child_options.stdout_fd);
+    if (child_options.stderr_fd >= 0) ::close(child_options.stderr_fd);
   }
 
-  bool started() const { return pid_ > 0; }
+  bool started() const { return child_->started(); }
   void send(int signal_number) {
     signalled_ = Clock::now();
-    kill(pid_, signal_number);
+    child_->send(signal_number);
   }
-  bool running() { return pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0; }
+  bool running() { return child_->running(); }
 
   // Waits for the end; kills the program after `timeout_ms`. The time is counted
   // from the last signal sent, or from the start.
   Ended wait(int timeout_ms = kHangMs) {
     const auto from = signalled_ ? *signalled_ : started_;
+    const auto left = std::chrono::milliseconds(timeout_ms) - (Clock::now() - from);
+    const test_support::ChildResult result =
+        child_->finish(static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count())));
     Ended ended;
-    for (;;) {
-      const pid_t done = waitpid(pid_, &status_, WNOHANG);
-      if (done == pid_) break;
-      if (Clock::now() - from > std::chrono::milliseconds(timeout_ms)) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        ended.elapsed_ms = timeout_ms;
-        return ended;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    pid_ = -1;
+    ended.status = result.status;
     ended.elapsed_ms =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
-    ended.status = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
     return ended;
   }
 
@@ -133,9 +98,12 @@ class Show {
   std::string err() const { return test_support::read_file(err_path_); }
 
  private:
+  static int open_for_writing(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  }
+
   std::string out_path_, err_path_;
-  pid_t pid_ = -1;
-  int status_ = 0;
+  std::unique_ptr<test_support::ChildProcess> child_;
   Clock::time_point started_;
   std::optional<Clock::time_point> signalled_;
 };
@@ -217,7 +185,7 @@ TEST_P(EndedBySignal, PromptlyWithStatusZeroAndOutputKept) {
     fifo_end = ::open(record.c_str(), O_RDONLY | O_NONBLOCK);  // a reader that never reads
     ASSERT_GE(fifo_end, 0);
   }
-  Show show(dir, {"slide", "0", "0", "Hi", "Banner"}, {{"VC_RECORD=" + record}});
+  Show show(dir, {"slide", "0", "0", "Hi", "Banner"}, {{{"VC_RECORD", record}}});
   ASSERT_TRUE(show.started());
 
   switch (c.stage) {
@@ -284,8 +252,8 @@ TEST(Show, SignalsAtScatteredMomentsLeaveWholeFrames) {
   for (const Trial& t : trials) {
     dirs.push_back(std::make_unique<TempDir>());
     write_slide(*dirs.back());
-    std::vector<std::string> env = {"VC_RECORD=" + dirs.back()->file("show.rgba")};
-    if (t.paced) env.push_back("VC_REFRESH_HZ=50");
+    test_support::EnvChanges env = {{"VC_RECORD", dirs.back()->file("show.rgba")}};
+    if (t.paced) env["VC_REFRESH_HZ"] = "50";
     shows.push_back(std::make_unique<Show>(*dirs.back(), std::vector<std::string>{"slide", "0", "0", "Hi", "Go"},
                                            Show::Options{env}));
   }
@@ -323,7 +291,7 @@ TEST(Show, FifoReaderGetsWholeFramesAtAnEndBySignal) {
     write_slide(dir);
     const std::string record = dir.file("show.fifo");
     ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
-    Show show(dir, {"slide", "0", "0", "Hi", ""}, {{"VC_RECORD=" + record}});
+    Show show(dir, {"slide", "0", "0", "Hi", ""}, {{{"VC_RECORD", record}}});
     const int reader = ::open(record.c_str(), O_RDONLY);
     ASSERT_GE(reader, 0);
     std::size_t total = 0;
@@ -368,7 +336,7 @@ TEST(Show, RecordingWriteErrorIsReportedOnceAndTheShowGoesOn) {
     TempDir dir;
     write_slide(dir);
     const std::string record = c.dev_full ? "/dev/full" : dir.file("show.rgba");
-    Show::Options options{{"VC_RECORD=" + record, "VC_FRAMES=6"}};
+    Show::Options options{{{"VC_RECORD", record}, {"VC_FRAMES", "6"}}};
     options.file_size_limit = c.limit;
     Show show(dir, {"slide", "0", "0", "Hi", "Go"}, options);
     const Ended ended = show.wait();
@@ -395,7 +363,7 @@ TEST(Show, BrokenStandardOutputNeverEndsTheShow) {
   ASSERT_EQ(pipe(pipe_ends), 0);
   ::close(pipe_ends[0]);
   const std::string record = dir.file("show.rgba");
-  Show::Options options{{"VC_RECORD=" + record, "VC_FRAMES=3"}, pipe_ends[1]};
+  Show::Options options{{{"VC_RECORD", record}, {"VC_FRAMES", "3"}}, pipe_ends[1]};
   Show show(dir, {"picture*1", "0", "0", "Hi", "Go"}, options);
   ::close(pipe_ends[1]);
   const Ended ended = show.wait();

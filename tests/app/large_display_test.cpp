@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "child_process.h"
 #include "jpeg_files.h"
-#include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ TEST(LargeDisplay, NothingIsDrawnOutsideTheCanvas) {
   jpeg_files::write(dir.file("slide.jpg"), jpeg_files::pattern(kDisplayWidth, kDisplayHeight, jpeg_files::Kind::Colour));
   const std::string record = dir.file("show.rgba");
   const int frames = 40;
-  const test_support::RunResult result = test_support::run_program(
+  const test_support::ChildResult result = test_support::run_program(
       {PROGRAM_PATH, "slide", "0", "0", "Hi", "Banner"},
-      {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0", "VC_DISPLAY_SIZE=800x600", "VC_FRAMES=" + std::to_string(frames),
-       "VC_RECORD=" + record},
+      {{"VC_DISPLAY", "headless"}, {"VC_REFRESH_HZ", "0"}, {"VC_DISPLAY_SIZE", "800x600"},
+       {"VC_FRAMES", std::to_string(frames)}, {"VC_RECORD", record}},
       dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string bytes = test_support::read_file(record);

@@ -2,12 +2,12 @@
 // SIGINT, SIGTERM or SIGHUP, or after the frames asked for with VC_FRAMES.
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,9 +29,16 @@ INSTANTIATE_TEST_SUITE_P(Ends, RawTerminalEnd,
                                            EndCase{"Sighup", SIGHUP}, EndCase{"FramesDone", 0}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-// The child: raw mode on the pseudo-terminal, then the display brought up; it
-// says "r" on `ready` and then waits to be ended (or draws its one frame).
-[[noreturn]] void run_child(int slave, int ready, bool draw_a_frame) {
+// The child's reason for failing, on its standard error, and its exit.
+[[noreturn]] void fail_in_child(const char* why) {
+  std::fprintf(stderr, "%s\n", why);
+  std::_Exit(1);
+}
+
+// The child: raw mode on the pseudo-terminal, then the display brought up; in
+// raw mode it sends itself the end signal from outside the signal thread (a
+// process-directed kill, as another process would), or draws its one frame.
+[[noreturn]] void run_child(int slave, int signal_number) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -39,18 +46,22 @@ INSTANTIATE_TEST_SUITE_P(Ends, RawTerminalEnd,
   setenv("VC_REFRESH_HZ", "0", 1);
   setenv("VC_FRAMES", "1", 1);
   unsetenv("VC_RECORD");
-  if (dup2(slave, STDIN_FILENO) < 0) _exit(90);
+  if (dup2(slave, STDIN_FILENO) < 0) fail_in_child("no terminal on standard input");
   saveterm();
   rawterm();
   int width = 0, height = 0;
   init(&width, &height);
-  if (write(ready, "r", 1) != 1) _exit(91);
-  if (draw_a_frame) {
+  if (signal_number != 0) {
+    termios during{};
+    if (tcgetattr(slave, &during) != 0) fail_in_child("cannot read the terminal's settings");
+    if (during.c_lflag & ICANON) fail_in_child("not in raw mode while the program runs");
+    kill(getpid(), signal_number);
+  } else {
     Start(width, height);
     End();  // the first frame is the last
   }
   sleep(10);
-  _exit(92);
+  fail_in_child("still running 10 s after its end");
 }
 
 TEST_P(RawTerminalEnd, PutsTheTerminalBack) {
@@ -60,31 +71,15 @@ TEST_P(RawTerminalEnd, PutsTheTerminalBack) {
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) run_child(slave, ready[1], c.signal_number == 0);
-  close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not come up";
-  if (c.signal_number != 0) {
-    termios during{};
-    ASSERT_EQ(tcgetattr(slave, &during), 0);
-    EXPECT_FALSE(during.c_lflag & ICANON) << "raw mode while the program runs";
-    kill(child, c.signal_number);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // A forked child, so that it shares this pseudo-terminal with the test.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(run_child(slave, c.signal_number), ::testing::ExitedWithCode(0), "");
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
   EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
-  close(ready[0]);
   close(slave);
   close(master);
 }
