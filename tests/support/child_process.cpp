@@ -79,8 +79,7 @@ int remaining_ms(Clock::time_point deadline) {
   if (ok && !options.cwd.empty()) ok = chdir(options.cwd.c_str()) == 0;
   if (ok) execvpe(file, argv, envp);
   const int reason = errno;
-  if (write(report, &reason, sizeof reason) < 0) {
-  }
+  [[maybe_unused]] const ssize_t reported = write(report, &reason, sizeof reason);
   _exit(127);
 }
 
