@@ -1,4 +1,5 @@
 // vorbek1v15: a full-screen slideshow with balloons and a scrolling banner.
+#include <signal.h>
 #include <unistd.h>
 
 #include <VG/openvg.h>
@@ -8,9 +9,15 @@
 
 int main(int argc, char **argv)
 {
+    // A reader of the start-up listing that goes away must not end the show.
+    signal(SIGPIPE, SIG_IGN);
     parseargs(argc, argv);
 
     init(&w, &h);
+    // On a display larger than the canvas only the canvas is ever drawn: nothing
+    // else clears what a balloon beyond its edge would leave there.
+    if (w > 720 || h > 576)
+        ClipRect(0, 0, 720, 576);
     w = 720;
     h = 576;
     makeImage();

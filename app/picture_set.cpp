@@ -82,13 +82,14 @@ static void makepattern(const char *argument)
 void parseargs(int argc, char **argv)
 {
     int errors = 0;
+    int scanfailed = 0;
     if (argc != 6) {
         errors++;
     } else {
         makepattern(argv[1]);
         namecount = scan();
         if (namecount < 0)
-            exit(1);
+            scanfailed = 1;  // reported by scan; the program stops once the arguments are checked
         if (namecount > MAX_PICTURES)
             namecount = MAX_PICTURES;
         if (namecount == 0) {
@@ -113,6 +114,8 @@ void parseargs(int argc, char **argv)
         usage();
         exit(2);
     }
+    if (scanfailed)
+        exit(1);
     printf("\n%s: Vorbek\n", PROGRAM_NAME);
     if (namecount > 1) {
         printf("Using image files in this order: \n");

@@ -1,5 +1,9 @@
-// Raw mode for the terminal on standard input.
+// Raw mode for the terminal on standard input, and the one place that puts the
+// terminal back: restoreterm, called by the program or, at an end by signal, by
+// the platform's quick_exit (the record is registered with at_quick_exit the
+// first time one is taken).
 #include <stdio.h>
+#include <stdlib.h>
 #include <termios.h>
 
 #include "shapes.h"
@@ -13,8 +17,11 @@ static int term_saved = 0;
 
 void saveterm(void)
 {
-    if (tcgetattr(fileno(stdin), &orig_term_attr) == 0)
-        term_saved = 1;
+    if (tcgetattr(fileno(stdin), &orig_term_attr) != 0)
+        return;
+    if (!term_saved)
+        at_quick_exit(restoreterm);
+    term_saved = 1;
 }
 
 void rawterm(void)

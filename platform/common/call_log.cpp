@@ -1,13 +1,11 @@
-// The test-only call log: lines "name(arguments)" appended while a test has
-// it on (vc_test::start_call_log), read back with vc_test::call_log().
-// Formatting is done by the caller (call_format.h) only while the log is on;
-// appending is serialised, so calls from several threads each keep their line.
+// The call log: lines "name(arguments)" appended while a test has it on,
+// read back through the test-only view (vc_test/call_log.h). Formatting is
+// done by the caller (call_format.h) only while the log is on; appending is
+// serialised, so calls from several threads each keep their line.
 #include "common/call_log.h"
 
 #include <atomic>
 #include <mutex>
-
-#include "vc_test/call_log.h"
 
 namespace {
 
@@ -26,6 +24,19 @@ void log_call(const char* name, const std::string& arguments) {
   g_lines.push_back(std::string(name) + "(" + arguments + ")");
 }
 
+void start_call_log() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+  g_call_log_enabled = true;
+}
+
+void stop_call_log() { g_call_log_enabled = false; }
+
+std::vector<std::string> call_log_lines() {
+  std::lock_guard lock(g_mutex);
+  return g_lines;
+}
+
 void log_call_result(const char* name, const std::string& arguments, const std::string& result) {
   if (!call_log_enabled()) return;
   std::lock_guard lock(g_mutex);
@@ -33,28 +44,3 @@ void log_call_result(const char* name, const std::string& arguments, const std::
 }
 
 }  // namespace platform
-
-namespace vc_test {
-
-void start_call_log() {
-  std::lock_guard lock(g_mutex);
-  g_lines.clear();
-  platform::g_call_log_enabled = true;
-}
-
-void stop_call_log() { platform::g_call_log_enabled = false; }
-
-std::vector<std::string> call_log() {
-  std::lock_guard lock(g_mutex);
-  return g_lines;
-}
-
-std::vector<std::string> call_log_of(const std::string& name) {
-  std::vector<std::string> out;
-  for (const std::string& line : call_log())
-    if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == '(')
-      out.push_back(line);
-  return out;
-}
-
-}  // namespace vc_test

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,5 +19,11 @@ inline bool call_log_enabled() { return g_call_log_enabled.load(std::memory_orde
 void log_call(const char* name, const std::string& arguments);
 // Appends "name(arguments) = result", for calls that return a handle or value.
 void log_call_result(const char* name, const std::string& arguments, const std::string& result);
+
+// For the test view: clears the log and turns logging on; turns it off, keeping
+// the lines; the lines so far, oldest first.
+void start_call_log();
+void stop_call_log();
+std::vector<std::string> call_log_lines();
 
 }  // namespace platform

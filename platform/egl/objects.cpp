@@ -1,8 +1,9 @@
+// EGL's object tables, handles and per-thread bindings, and the records of
+// the requests made, which the test views copy.
 #include "egl/objects.h"
 
 #include <atomic>
 #include <cstdint>
-
 
 namespace platform::egl {
 namespace {
@@ -100,6 +101,9 @@ Surface* current_draw_surface() {
   return nullptr;
 }
 
+int live_contexts() { return g_live_contexts.load(); }
+int live_surfaces() { return g_live_surfaces.load(); }
+
 Surface* surface_pixels(EGLSurface surface) {
   std::lock_guard lock(objects_mutex());
   const auto& surfaces = display_object().surfaces;
@@ -108,20 +112,3 @@ Surface* surface_pixels(EGLSurface surface) {
 }
 
 }  // namespace platform::egl
-
-namespace vc_test {
-
-int live_contexts() { return platform::egl::g_live_contexts.load(); }
-int live_surfaces() { return platform::egl::g_live_surfaces.load(); }
-
-ConfigRequest last_config_request() {
-  std::lock_guard lock(platform::egl::objects_mutex());
-  return platform::egl::records().config_request;
-}
-
-NativeWindowRecord last_native_window() {
-  std::lock_guard lock(platform::egl::objects_mutex());
-  return platform::egl::records().native_window;
-}
-
-}  // namespace vc_test

@@ -11,10 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "egl/config.h"
 #include "common/surface.h"
-#include "vc_test/display.h"
 
 namespace platform::egl {
 
@@ -97,12 +97,29 @@ ThreadState& thread_state();
 // `context` is null; tells OpenVG about a change of its binding. Needs objects_mutex().
 void bind(ThreadState& thread, Api api, ContextRef context, SurfaceRef draw, SurfaceRef read);
 
-// What tests can see of the requests made. Guarded by objects_mutex().
+// The last eglChooseConfig request on a valid display.
+struct ConfigRequest {
+  bool made = false;
+  std::vector<EGLint> attributes;  // up to and including EGL_NONE; empty for a null list
+  EGLint config_size = 0;
+};
+
+// The native window record the last window surface was created on, as read then.
+struct NativeWindowSeen {
+  bool seen = false;
+  EGL_DISPMANX_WINDOW_T window{};
+};
+
+// What the requests made left behind, for the test views. Guarded by objects_mutex().
 struct Records {
-  vc_test::ConfigRequest config_request;
-  vc_test::NativeWindowRecord native_window;
+  ConfigRequest config_request;
+  NativeWindowSeen native_window;
 };
 Records& records();
+
+// Contexts and surfaces alive now (a destroyed one stays alive while it is current).
+int live_contexts();
+int live_surfaces();
 
 // The colour buffer the calling thread draws into: the draw surface of its current
 // OpenGL ES context, else of its current OpenVG context; nullptr when there is none.

@@ -13,7 +13,6 @@
 #include "egl/objects.h"
 #include "gles/state.h"
 #include "common/call_format.h"
-#include "vc_test/display.h"
 
 namespace platform::gles {
 namespace {
@@ -108,6 +107,13 @@ void reset_state() {
   s.clear_color = {};
 }
 
+StateRecord state_record() {
+  GlState& s = state();
+  std::lock_guard lock(s.mutex);
+  return StateRecord{s.viewport,      s.matrix_mode, s.frustum,    s.frustum_calls,
+                     s.load_identity_calls, s.clear_calls, s.clear_color};
+}
+
 }  // namespace platform::gles
 
 using namespace platform::gles;
@@ -182,21 +188,3 @@ void glFlush(void) { log_entry("glFlush"); }
 void glFinish(void) { log_entry("glFinish"); }
 
 }  // extern "C"
-
-namespace vc_test {
-
-GlState gl_state() {
-  platform::gles::GlState& s = state();
-  std::lock_guard lock(s.mutex);
-  GlState out{};
-  std::copy(s.viewport.begin(), s.viewport.end(), out.viewport);
-  out.matrix_mode = s.matrix_mode;
-  std::copy(s.frustum.begin(), s.frustum.end(), out.frustum);
-  out.frustum_calls = s.frustum_calls;
-  out.load_identity_calls = s.load_identity_calls;
-  out.clear_calls = s.clear_calls;
-  std::copy(s.clear_color.begin(), s.clear_color.end(), out.clear_color);
-  return out;
-}
-
-}  // namespace vc_test

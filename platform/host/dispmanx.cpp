@@ -9,7 +9,6 @@
 #include "host/exit.h"
 #include "common/settings.h"
 #include "common/call_format.h"
-#include "vc_test/display.h"
 
 namespace platform::dispmanx {
 namespace {
@@ -22,7 +21,7 @@ struct State {
   // stale handle or one of the wrong kind is always refused.
   std::uint32_t next_handle = 0x10;
   std::map<std::uint32_t, Kind> handles;
-  vc_test::ElementRecord last_element;
+  ElementRecord last_element;
 };
 
 State& state() {
@@ -47,6 +46,20 @@ bool element_exists(DISPMANX_ELEMENT_HANDLE_T element) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   return is(s, element, Kind::Element);
+}
+
+ElementRecord last_element() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.last_element;
+}
+
+int live_elements() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  int count = 0;
+  for (const auto& [handle, kind] : s.handles) count += kind == Kind::Element;
+  return count;
 }
 
 void clear_record() {
@@ -129,7 +142,7 @@ DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T updat
       src != DISPMANX_NO_HANDLE || protection > DISPMANX_PROTECTION_MAX)
     return DISPMANX_NO_HANDLE;
   const DISPMANX_ELEMENT_HANDLE_T element = add_handle(s, Kind::Element);
-  s.last_element = vc_test::ElementRecord{true, element, layer, *dest_rect, *src_rect};
+  s.last_element = ElementRecord{true, element, layer, *dest_rect, *src_rect};
   return element;
 }
 
@@ -143,21 +156,3 @@ int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT
 }
 
 }  // extern "C"
-
-namespace vc_test {
-
-ElementRecord last_element() {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.last_element;
-}
-
-int live_elements() {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  int count = 0;
-  for (const auto& [handle, kind] : s.handles) count += kind == Kind::Element;
-  return count;
-}
-
-}  // namespace vc_test

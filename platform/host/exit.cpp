@@ -1,13 +1,14 @@
+// The signal thread: SIGINT, SIGTERM and SIGHUP end the program through
+// end_program; SIGPIPE is held off for good.
 #include "host/exit.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 #include "host/present.h"
 
@@ -15,15 +16,13 @@ namespace platform::display {
 namespace {
 
 std::once_flag g_started;
-// Written once, before the signal thread exists; read only after.
-bool g_terminal_saved = false;
-termios g_terminal{};
 
 sigset_t exit_signals() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   return set;
 }
 
@@ -36,8 +35,9 @@ void wait_for_exit_signal(sigset_t set) {
 
 void start_once() {
   const sigset_t set = exit_signals();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_terminal) == 0) g_terminal_saved = true;
+  sigset_t blocked = set;
+  sigaddset(&blocked, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
   try {
     std::thread(wait_for_exit_signal, set).detach();
   } catch (const std::system_error&) {
@@ -51,8 +51,6 @@ void start_once() {
 
 void start_exit_handling() { std::call_once(g_started, start_once); }
 
-void restore_terminal() {
-  if (g_terminal_saved) tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal);
-}
+void exit_now() { std::quick_exit(0); }
 
 }  // namespace platform::display

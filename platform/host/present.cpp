@@ -1,8 +1,10 @@
 #include "host/present.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -16,7 +18,7 @@ namespace platform::display {
 namespace {
 
 struct Presentation {
-  std::mutex mutex;
+  std::timed_mutex mutex;
   bool opened = false;
   std::unique_ptr<Output> output;  // null: frames go nowhere
   Recorder recorder;
@@ -31,12 +33,49 @@ Presentation& presentation() {
   return *p;
 }
 
+// An end waits for a frame being written to a FIFO or pipe to be taken whole
+// while its reader keeps taking bytes (up to kLongestFinish in all), but no
+// longer than kStallGrace without progress; then the write is abandoned and the
+// writer gets kAbandonGrace to let go of the lock.
+constexpr auto kStep = std::chrono::milliseconds(50);
+constexpr auto kStallGrace = std::chrono::milliseconds(500);
+constexpr auto kLongestFinish = std::chrono::seconds(5);
+constexpr auto kAbandonGrace = std::chrono::seconds(1);
+
+// Takes the lock, waiting while the recording makes progress; false when the
+// holder seems stuck.
+bool lock_while_recording_moves(Presentation& p) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last_progress = start;
+  std::uint64_t written = p.recorder.bytes_written();
+  while (!p.mutex.try_lock_for(kStep)) {
+    const Clock::time_point now = Clock::now();
+    const std::uint64_t now_written = p.recorder.bytes_written();
+    if (now_written != written) {
+      written = now_written;
+      last_progress = now;
+    }
+    if (now - last_progress >= kStallGrace || now - start >= kLongestFinish) return false;
+  }
+  return true;
+}
+
+// Flushes standard output unless it is a pipe that takes nothing within a
+// second, or another thread is writing to it right now.
+void flush_standard_output() {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  if (::poll(&out, 1, 1000) <= 0 || (out.revents & (POLLERR | POLLNVAL))) return;
+  if (ftrylockfile(stdout) != 0) return;
+  std::fflush(stdout);
+  funlockfile(stdout);
+}
+
 [[noreturn]] void end_locked(Presentation& p) {
   p.recorder.close();
   p.output.reset();
-  restore_terminal();
-  std::fflush(stdout);
-  _exit(0);
+  flush_standard_output();
+  exit_now();
 }
 
 // Opens the output the settings ask for; false when a demanded window cannot be had.
@@ -94,8 +133,14 @@ void present(const Surface& surface, int swap_interval) {
 
 void end_program() {
   Presentation& p = presentation();
-  p.mutex.lock();
-  end_locked(p);
+  if (lock_while_recording_moves(p)) end_locked(p);
+  // The main thread holds the lock while it waits on the recording (a FIFO
+  // without a reader, a pipe that stopped draining): make it give up.
+  p.recorder.abandon();
+  if (p.mutex.try_lock_for(kAbandonGrace)) end_locked(p);
+  // Still held: end without the output's orderly release rather than hang.
+  flush_standard_output();
+  exit_now();
 }
 
 long long presented_frames() {

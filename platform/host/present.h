@@ -22,8 +22,12 @@ bool window_surface_created(int width, int height);
 // the VC_FRAMES-th frame.
 void present(const Surface& surface, int swap_interval);
 
-// Ends the program with status 0: the record file flushed and closed, the output
-// released, the terminal restored, standard output flushed. Safe from any thread.
+// Ends the program with status 0: the record file closed on a whole frame, the
+// output released, standard output flushed, the at_quick_exit handlers run (the
+// drawing library puts the terminal back there). Safe from any thread, and
+// bounded: a frame still being written to a FIFO or pipe is finished while its
+// reader keeps taking it (at most 5 s), and abandoned after half a second in
+// which the reader takes nothing.
 [[noreturn]] void end_program();
 
 long long presented_frames();

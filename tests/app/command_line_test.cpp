@@ -227,17 +227,27 @@ TEST_F(ParsedArguments, OffsetsReadLikeAtoiAndSaturate) {
 
 // A folder that can be entered but not listed; root gives up its rights first,
 // since permissions do not bind it.
-void scan_in_unlistable_directory(const std::string& path) {
+// Standard output goes to standard error too, in order, so that the death test sees both.
+void scan_in_unlistable_directory(const std::string& path, const char* xoffset = "0") {
   if (chdir(path.c_str()) != 0 || chmod(path.c_str(), 0111) != 0) _exit(99);
   if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
-  char* argv[] = {(char*)"vorbek1v15", (char*)"slide", (char*)"0", (char*)"0", (char*)"Hi", (char*)"B", nullptr};
+  std::fflush(stdout);
+  if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) _exit(97);
+  char* argv[] = {(char*)"vorbek1v15", (char*)"slide", (char*)xoffset, (char*)"0", (char*)"Hi", (char*)"B", nullptr};
   parseargs(6, argv);
 }
 
 TEST(DirectoryScan, FailureIsReportedOnStandardErrorWithStatusOne) {
   TempDir dir;
   EXPECT_EXIT(scan_in_unlistable_directory(dir.path()), ::testing::ExitedWithCode(1),
-              "^scandir: Permission denied\n$");
+              "^scandir: Permission denied\n\n$");
+  chmod(dir.path().c_str(), 0700);
+}
+
+TEST(DirectoryScan, FailureStillLetsABadOffsetGiveTheUsageText) {
+  TempDir dir;
+  EXPECT_EXIT(scan_in_unlistable_directory(dir.path(), "9999"), ::testing::ExitedWithCode(2),
+              "^scandir: Permission denied\n\nUsage: vorbek1v15 ");
   chmod(dir.path().c_str(), 0700);
 }
 

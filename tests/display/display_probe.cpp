@@ -5,6 +5,7 @@
 //                           and "frame n" is printed (buffered) before its swap
 //   display_probe sleeper   one frame, "ready" on standard error, then sleeps 5 s
 //   display_probe raw       like sleeper, with standard input switched to raw mode first
+//                           (put back by an at_quick_exit handler)
 //   display_probe window    checks the window shows the surface upright, then closes it
 #include <bcm_host.h>
 #include <EGL/egl.h>
@@ -14,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <termios.h>
@@ -42,11 +44,17 @@ int run_frames() {
   return 3;  // VC_FRAMES should have ended the process
 }
 
+// The terminal as found, put back at an end by signal as a program that owns its
+// terminal does: through at_quick_exit, which the platform's end runs.
+termios g_found_terminal{};
+void put_terminal_back() { tcsetattr(STDIN_FILENO, TCSANOW, &g_found_terminal); }
+
 int run_sleeper(bool raw_terminal) {
   const DisplayState state = bring_up();
   if (raw_terminal) {
-    termios raw{};
-    tcgetattr(STDIN_FILENO, &raw);
+    tcgetattr(STDIN_FILENO, &g_found_terminal);
+    std::at_quick_exit(put_terminal_back);
+    termios raw = g_found_terminal;
     cfmakeraw(&raw);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }

@@ -117,9 +117,15 @@ void send_key(Display* x11, Window window, const char* key_name) {
   XSync(x11, False);
 }
 
+// The terminal as found, put back at the end the key brings as a program that
+// owns its terminal does: through at_quick_exit, which the platform's end runs.
+termios g_found_terminal{};
+void put_terminal_back() { tcsetattr(STDIN_FILENO, TCSANOW, &g_found_terminal); }
+
 void raw_terminal() {
-  termios raw{};
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &raw) != 0) return;
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_found_terminal) != 0) return;
+  std::at_quick_exit(put_terminal_back);
+  termios raw = g_found_terminal;
   cfmakeraw(&raw);
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }

@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,17 +49,38 @@ int remaining_ms(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// The test process may have SIGINT and SIGTERM blocked (the platform does that
-// at bring-up); the child starts with them as a fresh program has them.
-void fresh_signals(posix_spawnattr_t* attributes) {
-  sigset_t none, defaults;
+// The child's side between fork and exec: only async-signal-safe calls. The
+// test process may have SIGINT and SIGTERM blocked (the platform does that at
+// bring-up) or signals ignored; the child starts with them as a fresh program
+// has them. On failure the reason (errno) goes to `report` and the child ends.
+[[noreturn]] void become_program(const char* file, char* const* argv, char* const* envp, const ChildOptions& options,
+                                 int out_fd, int err_fd, int report) {
+  struct sigaction fresh {};
+  fresh.sa_handler = SIG_DFL;
+  sigemptyset(&fresh.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &fresh, nullptr);
+  sigset_t none;
   sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigmask(attributes, &none);
-  posix_spawnattr_setsigdefault(attributes, &defaults);
-  posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  bool ok = true;
+  if (options.file_size_limit != RLIM_INFINITY) {
+    fresh.sa_handler = SIG_IGN;
+    const rlimit limit{options.file_size_limit, options.file_size_limit};
+    ok = sigaction(SIGXFSZ, &fresh, nullptr) == 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  const int in_fd = options.stdin_fd >= 0 ? options.stdin_fd : open("/dev/null", O_RDONLY);
+  ok = ok && in_fd >= 0;
+  const int targets[] = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  const int sources[] = {in_fd, out_fd, err_fd};
+  for (int i = 0; ok && i < 3; ++i) {
+    // dup2 onto itself keeps close-on-exec: clear it by hand.
+    ok = sources[i] == targets[i] ? fcntl(targets[i], F_SETFD, 0) == 0 : dup2(sources[i], targets[i]) == targets[i];
+  }
+  if (ok && !options.cwd.empty()) ok = chdir(options.cwd.c_str()) == 0;
+  if (ok) execvpe(file, argv, envp);
+  const int reason = errno;
+  [[maybe_unused]] const ssize_t reported = write(report, &reason, sizeof reason);
+  _exit(127);
 }
 
 }  // namespace
@@ -75,42 +96,56 @@ std::vector<std::string> emulated(std::vector<std::string> argv) {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const EnvChanges& env,
                            const ChildOptions& options) {
   if (argv.empty()) return;
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) {
-    close(out_pipe[0]);
-    close(out_pipe[1]);
+  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  if (options.stdout_fd < 0 && pipe2(out_pipe, O_CLOEXEC) != 0) return;
+  if (options.stderr_fd < 0 && pipe2(err_pipe, O_CLOEXEC) != 0) {
+    if (out_pipe[0] >= 0) close(out_pipe[0]);
+    if (out_pipe[1] >= 0) close(out_pipe[1]);
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdin_fd, STDIN_FILENO);
-  else posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  fresh_signals(&attributes);
-
-  std::vector<std::string> args = options.emulate ? emulated(argv) : argv;
-  std::vector<std::string> environment = child_environment(env);
-  std::vector<char*> arg_pointers = pointers(args), env_pointers = pointers(environment);
-  const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, &attributes, arg_pointers.data(), env_pointers.data());
-  if (rc != 0) {
-    pid_ = -1;
-    result_.err = "cannot start " + args[0] + ": " + std::strerror(rc);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  spawn(argv, env, options, options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1],
+        options.stderr_fd >= 0 ? options.stderr_fd : err_pipe[1]);
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  if (err_pipe[1] >= 0) close(err_pipe[1]);
   out_fd_ = out_pipe[0];
   err_fd_ = err_pipe[0];
 }
 
-ChildProcess::~ChildProcess() {
+// Forks and execs; the child reports a failure to start through a pipe that
+// closes by itself at a successful exec.
+void ChildProcess::spawn(const std::vector<std::string>& argv, const EnvChanges& env, const ChildOptions& options,
+                         int out_fd, int err_fd) {
+  std::vector<std::string> args = options.emulate ? emulated(argv) : argv;
+  std::vector<std::string> environment = child_environment(env);
+  std::vector<char*> arg_pointers = pointers(args), env_pointers = pointers(environment);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    result_.err = "cannot start " + args[0] + ": " + std::strerror(errno);
+    return;
+  }
+  pid_ = fork();
+  if (pid_ == 0)
+    become_program(args[0].c_str(), arg_pointers.data(), env_pointers.data(), options, out_fd, err_fd, report[1]);
+  const int fork_error = errno;
+  close(report[1]);
+  int reason = 0;
+  ssize_t n = 0;
   if (pid_ > 0) {
+    do n = read(report[0], &reason, sizeof reason);
+    while (n < 0 && errno == EINTR);
+  }
+  close(report[0]);
+  if (pid_ < 0) {
+    result_.err = "cannot start " + args[0] + ": " + std::strerror(fork_error);
+  } else if (n == static_cast<ssize_t>(sizeof reason)) {
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    result_.err = "cannot start " + args[0] + ": " + std::strerror(reason);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !ended_) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -147,7 +182,17 @@ bool ChildProcess::wait_for_stderr(const std::string& text, int timeout_ms) {
 }
 
 void ChildProcess::send(int signal_number) {
-  if (pid_ > 0) kill(pid_, signal_number);
+  if (pid_ > 0 && !ended_) kill(pid_, signal_number);
+}
+
+bool ChildProcess::running() {
+  if (pid_ <= 0 || ended_) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return true;
+  ended_ = true;
+  wait_status_ = done == pid_ ? status : -1;
+  return false;
 }
 
 ChildResult ChildProcess::finish(int timeout_ms) {
@@ -155,18 +200,23 @@ ChildResult ChildProcess::finish(int timeout_ms) {
   while (Clock::now() < deadline && pump(remaining_ms(deadline))) {
   }
   if (pid_ <= 0) return result_;
-  int status = 0;
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
+  while (running()) {
     if (Clock::now() >= deadline) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
+      int status = 0;
+      pid_t done;
+      do done = waitpid(pid_, &status, 0);
+      while (done < 0 && errno == EINTR);
+      ended_ = true;
+      wait_status_ = done == pid_ ? status : -1;
       break;
     }
     usleep(5'000);
   }
   pid_ = -1;
-  if (WIFEXITED(status)) result_.exit_code = result_.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) {
+  const int status = wait_status_;
+  if (status != -1 && WIFEXITED(status)) result_.exit_code = result_.status = WEXITSTATUS(status);
+  if (status != -1 && WIFSIGNALED(status)) {
     result_.signal = WTERMSIG(status);
     result_.status = 128 + result_.signal;
   }

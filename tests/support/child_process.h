@@ -12,10 +12,12 @@
 // ChildOptions::emulate false.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace test_support {
@@ -34,6 +36,11 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 struct ChildOptions {
   std::string cwd;     // the child's working folder; empty: this process's
   int stdin_fd = -1;   // the child's standard input; -1: /dev/null
+  int stdout_fd = -1;  // the child's standard output; -1: a pipe read into ChildResult::out
+  int stderr_fd = -1;  // the child's standard error; -1: a pipe read into ChildResult::err
+  // The child's file-size limit (RLIMIT_FSIZE), with SIGXFSZ ignored so that a
+  // write beyond it fails with EFBIG instead of killing the child.
+  rlim_t file_size_limit = RLIM_INFINITY;
   bool emulate = true; // argv[0] is a program of this build: run it through the emulator
 };
 
@@ -45,13 +52,16 @@ std::vector<std::string> emulated(std::vector<std::string> argv);
 class ChildProcess {
  public:
   // Starts argv[0] (a path, or looked up on PATH). The child starts with no
-  // signal blocked and SIGINT and SIGTERM at their defaults, as a fresh program.
+  // signal blocked and SIGINT, SIGTERM, SIGHUP and SIGPIPE at their defaults,
+  // as a fresh program.
   ChildProcess(const std::vector<std::string>& argv, const EnvChanges& env = {}, const ChildOptions& options = {});
   ~ChildProcess();  // kills a child still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // True until the child has ended (finish() then still reports how).
+  bool running();
   // Reads until standard error contains `text`; false on timeout or end of output.
   bool wait_for_stderr(const std::string& text, int timeout_ms);
   void send(int signal_number);
@@ -60,8 +70,12 @@ class ChildProcess {
 
  private:
   bool pump(int timeout_ms);  // reads what is there; false when both streams ended
+  void spawn(const std::vector<std::string>& argv, const EnvChanges& env, const ChildOptions& options,
+             int out_fd, int err_fd);
 
   pid_t pid_ = -1;
+  bool ended_ = false;  // reaped: wait_status_ holds how it ended (-1: unknown)
+  int wait_status_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
   ChildResult result_;
