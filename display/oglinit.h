@@ -1,10 +1,15 @@
 // Display bring-up: a full-screen display-manager element, an EGL window surface
 // on it whose contents survive a buffer swap, and an OpenVG context current on it.
+// Internal to the drawing library (linked into libshapes, hidden, not installed).
 #pragma once
 
 #include <stdint.h>
 
 #include <EGL/egl.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // The result of the bring-up, in the drawing library's static storage.
 typedef struct {
@@ -19,3 +24,7 @@ typedef struct {
 // current on the calling thread. Any failure is a fatal check: one line on
 // standard error, exit status 1.
 void oglinit(DisplayState *state);
+
+#ifdef __cplusplus
+}
+#endif

@@ -12,6 +12,15 @@
 extern "C" {
 #endif
 
+// Every entry point is exported from the shared library; everything else in it is hidden.
+#ifndef BCM_HOST_API
+#if defined(__GNUC__)
+#define BCM_HOST_API extern __attribute__((visibility("default")))
+#else
+#define BCM_HOST_API extern
+#endif
+#endif
+
 typedef uint32_t DISPMANX_DISPLAY_HANDLE_T;
 typedef uint32_t DISPMANX_UPDATE_HANDLE_T;
 typedef uint32_t DISPMANX_ELEMENT_HANDLE_T;
@@ -97,35 +106,35 @@ typedef struct {
 } EGL_DISPMANX_WINDOW_T;
 
 // Initialises the host library; call once before any other call here.
-void bcm_host_init(void);
-void bcm_host_deinit(void);
+BCM_HOST_API void bcm_host_init(void);
+BCM_HOST_API void bcm_host_deinit(void);
 
 // Size of a display in pixels. Returns 0 on success, negative on failure
 // (unknown display, null out-parameter); the sizes are written on success only.
-int32_t graphics_get_display_size(const uint16_t display_number, uint32_t *width, uint32_t *height);
+BCM_HOST_API int32_t graphics_get_display_size(const uint16_t display_number, uint32_t *width, uint32_t *height);
 
 // Opens display device `device` (0 is the main display); DISPMANX_NO_HANDLE on failure.
-DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device);
-int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display);
+BCM_HOST_API DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device);
+BCM_HOST_API int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display);
 
 // Begins an update; element changes are made inside an update and take effect at submit.
-DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority);
+BCM_HOST_API DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority);
 // Submits an update and waits until it has taken effect; the handle is then spent.
-int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update);
+BCM_HOST_API int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update);
 
 // Adds an element showing `src_rect` (16.16 fixed point) of resource `src`
 // (0: none, the element is given content by EGL) over `dest_rect` of the display.
 // `alpha` and `clamp` may be null. DISPMANX_NO_HANDLE on failure.
-DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T update,
-                                                  DISPMANX_DISPLAY_HANDLE_T display, int32_t layer,
-                                                  const VC_RECT_T *dest_rect,
-                                                  DISPMANX_RESOURCE_HANDLE_T src,
-                                                  const VC_RECT_T *src_rect,
-                                                  DISPMANX_PROTECTION_T protection,
-                                                  VC_DISPMANX_ALPHA_T *alpha,
-                                                  DISPMANX_CLAMP_T *clamp,
-                                                  DISPMANX_TRANSFORM_T transform);
-int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element);
+BCM_HOST_API DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T update,
+                                                               DISPMANX_DISPLAY_HANDLE_T display, int32_t layer,
+                                                               const VC_RECT_T *dest_rect,
+                                                               DISPMANX_RESOURCE_HANDLE_T src,
+                                                               const VC_RECT_T *src_rect,
+                                                               DISPMANX_PROTECTION_T protection,
+                                                               VC_DISPMANX_ALPHA_T *alpha,
+                                                               DISPMANX_CLAMP_T *clamp,
+                                                               DISPMANX_TRANSFORM_T transform);
+BCM_HOST_API int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element);
 
 #ifdef __cplusplus
 }

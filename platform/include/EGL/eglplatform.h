@@ -4,8 +4,13 @@
 
 #include <stdint.h>
 
+// Every entry point is exported from the shared library; everything else in it is hidden.
 #ifndef EGLAPI
-#define EGLAPI
+#if defined(__GNUC__)
+#define EGLAPI extern __attribute__((visibility("default")))
+#else
+#define EGLAPI extern
+#endif
 #endif
 #ifndef EGLAPIENTRY
 #define EGLAPIENTRY

@@ -8,8 +8,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Every entry point is exported from the shared library; everything else in it is hidden.
 #ifndef GL_API
-#define GL_API
+#if defined(__GNUC__)
+#define GL_API extern __attribute__((visibility("default")))
+#else
+#define GL_API extern
+#endif
 #endif
 #ifndef GL_APIENTRY
 #define GL_APIENTRY

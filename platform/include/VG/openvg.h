@@ -16,8 +16,13 @@ extern "C" {
 #define OPENVG_VERSION_1_0_1 1
 #define OPENVG_VERSION_1_1 2
 
+// Every entry point is exported from the shared library; everything else in it is hidden.
 #ifndef VG_API_CALL
+#if defined(__GNUC__)
+#define VG_API_CALL extern __attribute__((visibility("default")))
+#else
 #define VG_API_CALL extern
+#endif
 #endif
 #ifndef VG_API_ENTRY
 #define VG_API_ENTRY

@@ -20,8 +20,13 @@ extern "C" {
 #define VGU_VERSION_1_0 1
 #define VGU_VERSION_1_1 2
 
+// Every entry point is exported from the shared library; everything else in it is hidden.
 #ifndef VGU_API_CALL
+#if defined(__GNUC__)
+#define VGU_API_CALL extern __attribute__((visibility("default")))
+#else
 #define VGU_API_CALL extern
+#endif
 #endif
 #ifndef VGU_API_ENTRY
 #define VGU_API_ENTRY
