@@ -112,7 +112,7 @@ TEST_P(SlidePlacement, SlidesShowThePicturePixels) {
 TEST(Show, PicturesChangeEveryNSecondsInSortedOrder) {
   TempDir dir;
   std::vector<Picture> pics;
-  for (int i = 0; i < 3; ++i) pics.push_back(write_picture(dir, "a" + std::to_string(3 - i) + ".jpg", 720, 576, 10 * i));
+  for (int i = 0; i < 3; ++i) pics.push_back(write_picture(dir, std::string("a").append(std::to_string(3 - i)).append(".jpg"), 720, 576, 10 * i));
   // Sorted: a1 (seed 20), a2 (seed 10), a3 (seed 0).
   std::vector<const Picture*> order = {&pics[2], &pics[1], &pics[0]};
   Recording rec = show(dir, 1 + 160, {"a*1", "0", "0", "", ""});
@@ -127,7 +127,7 @@ TEST(Show, PicturesChangeEveryNSecondsInSortedOrder) {
 TEST(Show, PlainNameMatchingSeveralFilesChangesEveryFrame) {
   TempDir dir;
   std::vector<Picture> pics;
-  for (int i = 1; i <= 3; ++i) pics.push_back(write_picture(dir, "p" + std::to_string(i) + ".jpg", 720, 576, i));
+  for (int i = 1; i <= 3; ++i) pics.push_back(write_picture(dir, std::string("p").append(std::to_string(i)).append(".jpg"), 720, 576, i));
   Recording rec = show(dir, 6, {"p?", "0", "0", "", ""});
   ASSERT_EQ(rec.frames(), 6u) << rec.result.err;
   EXPECT_NE(rec.result.out.find("Using image files in this order: \np1.jpg\np2.jpg\np3.jpg\n\n"), std::string::npos);

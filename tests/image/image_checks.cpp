@@ -53,8 +53,8 @@ std::vector<std::uint8_t> image_rgba(VGImage image, int width, int height) {
     if (!close(i) && differing++ == 0) first = i;
   if (differing == 0) return ::testing::AssertionSuccess();
   auto show = [](const std::uint8_t* p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ", " +
-           std::to_string(p[3]) + ")";
+    return std::string("(").append(std::to_string(p[0])).append(", ").append(std::to_string(p[1])).append(", ")
+        .append(std::to_string(p[2])).append(", ").append(std::to_string(p[3])).append(")");
   };
   const std::size_t pixel = first / 4;
   return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance

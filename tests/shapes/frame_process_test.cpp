@@ -54,7 +54,7 @@ TEST(FrameProcessTest, OnALargerScreenStartClearsOnlyTheCanvasAndTheCaptureHasTh
     for (int x = 0; x < 1920; ++x) {
       const std::string expected = (x < 720 && y < 576) ? rgba(255, 255, 255) : rgba(0, 0, 255);
       if (pixel(run.out, 1920, x, y) == expected) continue;
-      if (wrong++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (wrong++ == 0) first = std::string("(").append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
     }
   EXPECT_EQ(wrong, 0) << "the first wrong pixel: " << first;
 }
