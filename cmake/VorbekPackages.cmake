@@ -37,6 +37,6 @@ set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
   "Full-screen slideshow with balloons and a scrolling banner\n Shows JPEG pictures one after another while coloured balloons fly over them\n and a banner text scrolls along the bottom. Sample pictures are in\n /usr/share/vorbek1v15/samples.")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "${VORBEK_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
 # dpkg-shlibdeps finds the program's own libraries in the build folder.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS $<TARGET_FILE_DIR:shapes_shared> $<TARGET_FILE_DIR:vcplatform_shared>)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/shapes ${PROJECT_BINARY_DIR}/platform)
 
 include(CPack)
