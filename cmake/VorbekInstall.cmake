@@ -14,8 +14,30 @@ set_target_properties(shapes_shared vcplatform_shared PROPERTIES INSTALL_RPATH "
 install(TARGETS shapes_shared vcplatform_shared EXPORT shapesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shapes ${CMAKE_INSTALL_INCLUDEDIR}/vcplatform)
-install(TARGETS shapes vcplatform
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+
+# The installed static archives: each library's objects linked into one object
+# whose hidden symbols are then made local, so that in a static link too only
+# the C interface is seen and a user's global of the same name as an internal
+# one (check, oglinit, the display record) cannot take its place. The build
+# tree's archives keep their internals visible for the tests.
+function(vorbek_installed_archive target)
+  set(folder ${PROJECT_BINARY_DIR}/installed-archives)
+  set(object ${folder}/${target}.o)
+  set(archive ${folder}/lib${target}.a)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+    COMMAND ${CMAKE_LINKER} -r -o ${object} --whole-archive $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_OBJCOPY} --localize-hidden ${object}
+    COMMAND ${CMAKE_AR} rcs ${archive} ${object}
+    DEPENDS ${target}
+    COMMENT "Making lib${target}.a for installation, internal symbols local"
+    VERBATIM)
+  add_custom_target(${target}_installed_archive ALL DEPENDS ${archive})
+  install(FILES ${archive} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+endfunction()
+vorbek_installed_archive(shapes)
+vorbek_installed_archive(vcplatform)
 install(FILES ${PROJECT_SOURCE_DIR}/shapes/shapes.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/shapes COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/

@@ -1,7 +1,7 @@
 # Debian packages: `cpack -G DEB` in a build folder makes one package per
 # install component. Library dependencies are read from the binaries
 # (dpkg-shlibdeps); the development package names the -dev packages its static
-# archives and shapes.pc need.
+# archives and shapes.pc need (the C++ runtime too, for a C program linking them).
 set(CPACK_PACKAGE_NAME vorbek)
 set(CPACK_PACKAGE_VENDOR "vorbek")
 set(CPACK_PACKAGE_CONTACT "vorbek maintainers <vorbek@localhost>")
@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libshapes-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-  "${VORBEK_RUNTIME_PACKAGE} (= ${PROJECT_VERSION}), libagg-dev, libsdl2-dev, libjpeg-dev")
+  "${VORBEK_RUNTIME_PACKAGE} (= ${PROJECT_VERSION}), libagg-dev, libsdl2-dev, libjpeg-dev, libstdc++-12-dev | libstdc++-dev")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "Immediate-mode 2D drawing library over OpenVG: development files\n Headers (shapes.h, VG/openvg.h, VG/vgu.h, EGL/egl.h, GLES/gl.h, bcm_host.h),\n static archives, shapes.pc and the CMake package (find_package(shapes)).")
 

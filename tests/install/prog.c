@@ -1,6 +1,8 @@
 // A user's C11 program: draws with the drawing library, OpenVG, VGU and EGL
 // together, and writes a raw capture of its one frame to the file named by
-// its argument.
+// its argument. Two of its globals have the names of functions inside the
+// library; they must not take those functions' place, whether the library is
+// linked shared or static.
 #include <stdio.h>
 
 #include <EGL/egl.h>
@@ -8,6 +10,9 @@
 #include <VG/vgu.h>
 
 #include "shapes.h"
+
+int check = 7;
+const char *oglinit = "the program's own";
 
 int main(int argc, char **argv) {
     if (argc != 2) return 2;
@@ -40,5 +45,5 @@ int main(int argc, char **argv) {
     TextMid(width / 2, 40, "Hello", SerifTypeface, 40);
     SaveEnd(argv[1]);
     finish();
-    return 0;
+    return check == 7 && oglinit[0] == 't' ? 0 : 5;
 }
