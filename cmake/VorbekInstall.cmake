@@ -69,4 +69,7 @@ file(GLOB VORBEK_SAMPLE_PICTURES ${PROJECT_SOURCE_DIR}/samples/*.jpg)
 install(FILES ${VORBEK_SAMPLE_PICTURES}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vorbek1v15/samples COMPONENT Program)
 
-include(VorbekPackages)
+# The Debian packages, when this is the project being built (not a subproject).
+if(PROJECT_IS_TOP_LEVEL)
+  include(VorbekPackages)
+endif()
