@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VORBEK_RUNTIME_PACKAGE})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "Immediate-mode 2D drawing library over OpenVG: shared libraries\n libshapes and the software platform under it (OpenVG 1.1 with VGU, EGL 1.4,\n OpenGL ES 1.1), rendering with Anti-Grain Geometry into memory, shown in an\n SDL2 window or headless.")
-# The shared libraries' symbols file lets other packages depend on them.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+# A shlibs file in the runtime package lets packages built against it depend on it.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libshapes-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
