@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "jpeg_files.h"
-#include "process.h"
+#include "temp_dir.h"
 
 namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
+const test_support::EnvChanges kHeadless = {{"VC_DISPLAY", "headless"}, {"VC_REFRESH_HZ", "0"}};
 
 struct Pixel {
   const char *what;
@@ -81,7 +83,7 @@ TEST_P(ExampleTest, CaptureShowsWhatItDrew) {
   }
   argv.push_back(dir.file("capture.rgba"));
 
-  const test_support::RunResult run = test_support::run_program(argv, {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0"});
+  const test_support::ChildResult run = test_support::run_program(argv, kHeadless);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string capture = test_support::read_file(dir.file("capture.rgba"));
   ASSERT_EQ(capture.size(), std::size_t{kWidth} * kHeight * 4);
@@ -100,8 +102,7 @@ TEST_P(ExampleTest, CaptureShowsWhatItDrew) {
 // white pixels lie above the bar's extent and none beyond it.
 TEST(ExampleText, CentredWordLiesOverTheBarOfItsWidth) {
   test_support::TempDir dir;
-  const auto run = test_support::run_program({EXAMPLES_DIR "/gradients_and_text", dir.file("capture.rgba")},
-                                             {"VC_DISPLAY=headless", "VC_REFRESH_HZ=0"});
+  const auto run = test_support::run_program({EXAMPLES_DIR "/gradients_and_text", dir.file("capture.rgba")}, kHeadless);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string capture = test_support::read_file(dir.file("capture.rgba"));
   ASSERT_EQ(capture.size(), std::size_t{kWidth} * kHeight * 4);
