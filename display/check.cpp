@@ -1,3 +1,6 @@
+// The fatal check of the bring-up and the frame end: one line on standard
+// error naming the module, the function and the failed condition, then the
+// process ends with status 1 without releasing anything.
 #include "check.h"
 
 #include <cstdio>

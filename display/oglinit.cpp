@@ -1,3 +1,7 @@
+// Display bring-up and teardown, in this order: host library, EGL display and
+// configuration, OpenVG context, display size, a full-screen display-manager
+// element, the window surface on it, made current; then the GL viewport and
+// projection. Each step that can fail is a fatal check.
 #include "oglinit.h"
 
 #include <bcm_host.h>

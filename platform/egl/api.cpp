@@ -160,7 +160,7 @@ EGLint eglGetError(void) {
 
 EGLDisplay eglGetDisplay(EGLNativeDisplayType display_id) {
   log_entry("eglGetDisplay", Handle{display_id});
-  platform::display::start_exit_handling();
+  platform::host::start_exit_handling();
   if (simulated_failure("eglGetDisplay", EGL_BAD_DISPLAY)) return EGL_NO_DISPLAY;
   // EGL_DEFAULT_DISPLAY is the only native display; any other is no display, and no error.
   return succeed(display_id == EGL_DEFAULT_DISPLAY ? kDisplayHandle : EGL_NO_DISPLAY);
@@ -267,7 +267,7 @@ EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
   if (error != EGL_SUCCESS) return fail(error, EGL_NO_SURFACE);
   if (element_has_surface(window.element)) return fail(EGL_BAD_ALLOC, EGL_NO_SURFACE);
   if (simulated_failure("eglCreateWindowSurface", EGL_BAD_ALLOC)) return EGL_NO_SURFACE;
-  if (!platform::display::window_surface_created(window.width, window.height))
+  if (!platform::host::window_surface_created(window.width, window.height))
     return fail(EGL_BAD_NATIVE_WINDOW, EGL_NO_SURFACE);
   const SurfaceRef surface = add_surface(found, SurfaceKind::Window, window.width, window.height);
   if (!surface) return EGL_NO_SURFACE;
@@ -529,7 +529,7 @@ EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
     if (simulated_failure("eglSwapBuffers", EGL_BAD_NATIVE_WINDOW)) return EGL_FALSE;
   }
   // Presenting waits for the refresh: not under the lock. `found` keeps the surface alive.
-  if (found->kind == SurfaceKind::Window) platform::display::present(found->pixels, found->swap_interval);
+  if (found->kind == SurfaceKind::Window) platform::host::present(found->pixels, found->swap_interval);
   return succeed(EGL_TRUE);
 }
 

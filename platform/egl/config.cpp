@@ -1,3 +1,6 @@
+// The configurations on offer and eglChooseConfig's matching and sorting: each
+// attribute has one rule row (at least, exact, mask, ignored); unknown
+// attributes and bad values are EGL_BAD_ATTRIBUTE.
 #include "egl/config.h"
 
 #include <algorithm>

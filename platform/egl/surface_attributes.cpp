@@ -1,3 +1,6 @@
+// Surface attributes: what window and pbuffer creation accepts, what
+// eglQuerySurface reports and what eglSurfaceAttrib may change; a value the
+// surface cannot have is EGL_BAD_MATCH, an unknown name EGL_BAD_ATTRIBUTE.
 #include "egl/surface_attributes.h"
 
 #include "host/dispmanx.h"

@@ -77,7 +77,7 @@ extern "C" {
 
 void bcm_host_init(void) {
   log_entry("bcm_host_init");
-  platform::display::start_exit_handling();
+  platform::host::start_exit_handling();
 }
 
 void bcm_host_deinit(void) { log_entry("bcm_host_deinit"); }
@@ -93,7 +93,7 @@ int32_t graphics_get_display_size(const uint16_t display_number, uint32_t* width
 
 DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device) {
   log_entry("vc_dispmanx_display_open", device);
-  platform::display::start_exit_handling();
+  platform::host::start_exit_handling();
   if (device != 0) return DISPMANX_NO_HANDLE;
   State& s = state();
   std::lock_guard lock(s.mutex);

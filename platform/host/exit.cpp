@@ -12,7 +12,7 @@
 
 #include "host/present.h"
 
-namespace platform::display {
+namespace platform::host {
 namespace {
 
 std::once_flag g_started;
@@ -53,4 +53,4 @@ void start_exit_handling() { std::call_once(g_started, start_once); }
 
 void exit_now() { std::quick_exit(0); }
 
-}  // namespace platform::display
+}  // namespace platform::host

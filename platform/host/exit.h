@@ -2,7 +2,7 @@
 // a closed pipe never does.
 #pragma once
 
-namespace platform::display {
+namespace platform::host {
 
 // Once per process, from the first bring-up call (before the program starts any
 // thread): blocks SIGINT, SIGTERM, SIGHUP and SIGPIPE in the calling thread, and
@@ -19,4 +19,4 @@ void start_exit_handling();
 // that other threads may still be using.
 [[noreturn]] void exit_now();
 
-}  // namespace platform::display
+}  // namespace platform::host

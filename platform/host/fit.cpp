@@ -1,10 +1,13 @@
+// The output arithmetic: the centred, aspect-kept rectangle the surface is
+// scaled into, whether a display's refresh is the pacing rate, and the choice
+// of a console mode. Pure functions; sizes of 0 or less give an empty rectangle.
 #include "host/fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace platform::display {
+namespace platform::host {
 namespace {
 
 // numerator / denominator rounded to the nearest integer, halves up; both positive.
@@ -37,4 +40,4 @@ int choose_mode(const std::vector<DisplayModeInfo>& modes, int width, int height
   return -1;
 }
 
-}  // namespace platform::display
+}  // namespace platform::host

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace platform::display {
+namespace platform::host {
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -30,4 +30,4 @@ struct DisplayModeInfo {
 // `wanted_hz`, or -1 when there is none.
 int choose_mode(const std::vector<DisplayModeInfo>& modes, int width, int height, double wanted_hz);
 
-}  // namespace platform::display
+}  // namespace platform::host

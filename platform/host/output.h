@@ -7,7 +7,7 @@
 #include "common/settings.h"
 #include "common/surface.h"
 
-namespace platform::display {
+namespace platform::host {
 
 class Output {
  public:
@@ -33,4 +33,4 @@ class Output {
 std::unique_ptr<Output> open_window(int width, int height, DisplayMode mode, double refresh_hz,
                                     std::string& error);
 
-}  // namespace platform::display
+}  // namespace platform::host

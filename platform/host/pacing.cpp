@@ -1,10 +1,13 @@
+// Frame pacing on absolute deadlines of the monotonic clock: each frame is
+// due one period after the previous deadline, a late frame goes at once, and
+// a stall skips the missed refreshes so later frames keep the grid.
 #include "host/pacing.h"
 
 #include <cerrno>
 #include <cmath>
 #include <ctime>
 
-namespace platform::display {
+namespace platform::host {
 
 std::int64_t Pacer::next_deadline(std::int64_t period_ns, std::int64_t now) {
   if (period_ns <= 0) {
@@ -44,4 +47,4 @@ std::int64_t refresh_period_ns(double hz, int interval) {
   return std::llround(1e9 * interval / hz);
 }
 
-}  // namespace platform::display
+}  // namespace platform::host

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace platform::display {
+namespace platform::host {
 
 class Pacer {
  public:
@@ -27,4 +27,4 @@ void sleep_until(std::int64_t deadline_ns);
 // The refresh period for `hz` refreshes a second times `interval`; 0 when unpaced.
 std::int64_t refresh_period_ns(double hz, int interval);
 
-}  // namespace platform::display
+}  // namespace platform::host

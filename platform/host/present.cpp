@@ -1,3 +1,6 @@
+// Presentation of window surfaces, in this order per swap: pace, show on the
+// output, append to the recording, count the frame (and end after VC_FRAMES).
+// The presentation lock keeps a signal's end from cutting a frame in half.
 #include "host/present.h"
 
 #include <chrono>
@@ -14,7 +17,7 @@
 #include "host/record.h"
 #include "common/settings.h"
 
-namespace platform::display {
+namespace platform::host {
 namespace {
 
 struct Presentation {
@@ -159,4 +162,4 @@ void restart_presentation() {
   p.opened = false;
 }
 
-}  // namespace platform::display
+}  // namespace platform::host

@@ -6,7 +6,7 @@
 
 #include "common/surface.h"
 
-namespace platform::display {
+namespace platform::host {
 
 // A window surface of width x height was created. The first one (since the
 // settings were read) opens the output and creates the record file. False when
@@ -36,4 +36,4 @@ long long presented_frames();
 // so the next window surface opens them again under the current settings.
 void restart_presentation();
 
-}  // namespace platform::display
+}  // namespace platform::host

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform::display {
+namespace platform::host {
 namespace {
 
 // How often a wait looks whether it has been abandoned.
@@ -113,4 +113,4 @@ void Recorder::close() {
   fd_ = -1;
 }
 
-}  // namespace platform::display
+}  // namespace platform::host

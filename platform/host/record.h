@@ -9,7 +9,7 @@
 
 #include "common/surface.h"
 
-namespace platform::display {
+namespace platform::host {
 
 // The capture format: width x height x 4 bytes a frame, exactly the surface's
 // bytes (red, green, blue, alpha; bottom row first); no header, no gap.
@@ -51,4 +51,4 @@ class Recorder {
   std::atomic<std::uint64_t> written_{0};
 };
 
-}  // namespace platform::display
+}  // namespace platform::host

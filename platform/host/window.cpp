@@ -11,7 +11,7 @@
 #include "host/fit.h"
 #include "host/output.h"
 
-namespace platform::display {
+namespace platform::host {
 namespace {
 
 // The surface's byte order red, green, blue, alpha is SDL's RGBA32 on any machine.
@@ -210,4 +210,4 @@ std::unique_ptr<Output> open_window(int width, int height, DisplayMode mode, dou
   return output;
 }
 
-}  // namespace platform::display
+}  // namespace platform::host

@@ -15,11 +15,11 @@ WindowPixels window_pixels(EGLSurface surface) {
   return {pixels->width, pixels->height, &pixels->pixels};
 }
 
-long long presented_frames() { return platform::display::presented_frames(); }
+long long presented_frames() { return platform::host::presented_frames(); }
 
 void reload_settings() {
   platform::reload_settings();
-  platform::display::restart_presentation();
+  platform::host::restart_presentation();
 }
 
 void clear_records() {

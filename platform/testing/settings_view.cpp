@@ -27,13 +27,13 @@ Settings settings() {
 
 bool should_fail(const char* entry_point) { return platform::should_fail(entry_point); }
 
-Pacer::Pacer() : pacer_(std::make_unique<platform::display::Pacer>()) {}
+Pacer::Pacer() : pacer_(std::make_unique<platform::host::Pacer>()) {}
 Pacer::~Pacer() = default;
 
 std::int64_t Pacer::next_deadline(std::int64_t period_ns, std::int64_t now_ns) {
   return pacer_->next_deadline(period_ns, now_ns);
 }
 
-std::int64_t refresh_period_ns(double hz, int interval) { return platform::display::refresh_period_ns(hz, interval); }
+std::int64_t refresh_period_ns(double hz, int interval) { return platform::host::refresh_period_ns(hz, interval); }
 
 }  // namespace vc_test

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform::display {
+namespace platform::host {
 class Pacer;
 }
 
@@ -26,7 +26,7 @@ class Pacer {
   std::int64_t next_deadline(std::int64_t period_ns, std::int64_t now_ns);
 
  private:
-  std::unique_ptr<platform::display::Pacer> pacer_;
+  std::unique_ptr<platform::host::Pacer> pacer_;
 };
 
 // The refresh period for `hz` refreshes a second times `interval`; 0 when unpaced.
