@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "display_fixture.h"
+#include "child_process.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ std::string calls_until(const std::string& last) {
 }
 
 TEST_P(FatalBringUp, StopsWithItsLineAndStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Under an emulator the test program cannot re-execute itself (it is a foreign
+  // binary); there ctest runs each test in a process of its own, so a forked
+  // child is just as fresh.
+  GTEST_FLAG_SET(death_test_style, !test_support::emulator().empty() ? "fast" : "threadsafe");
   const FailCase& c = GetParam();
   display_test::set_env("VC_FAIL", c.entry_point);
   use_settings();

@@ -5,9 +5,11 @@
 #   static  pkg-config --static --cflags --libs shapes, with only the static
 #           archives installed (the development component alone)
 #   cmake   find_package(shapes) and shapes::shapes from a C project
-# usage: user_program.sh BUILD_DIR shared|static|cmake [CC]
+# usage: user_program.sh BUILD_DIR shared|static|cmake [CC [TOOLCHAIN_FILE EMULATOR...]]
+# (a cross build passes its toolchain file and the command that runs its programs)
 set -euo pipefail
-build=$1 way=$2 cc=${3:-cc}
+build=$1 way=$2 cc=${3:-cc} toolchain=${4:-}
+emulator=("${@:5}")
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,13 +32,13 @@ case $way in
   cmake)
     cmake --install "$build" --prefix "$prefix" >/dev/null
     CC=$cc cmake -S "$here/cmake_user" -B "$scratch/user" -DCMAKE_PREFIX_PATH="$prefix" \
-      -DUSER_PROGRAM_SOURCE="$here/prog.c" >/dev/null
+      ${toolchain:+--toolchain "$toolchain"} -DUSER_PROGRAM_SOURCE="$here/prog.c" >/dev/null
     cmake --build "$scratch/user" >/dev/null
     cp "$scratch/user/prog" "$scratch/prog" ;;
   *) echo "unknown way: $way"; exit 2 ;;
 esac
 
-VC_DISPLAY=headless VC_REFRESH_HZ=0 "$scratch/prog" "$scratch/capture.rgba"
+VC_DISPLAY=headless VC_REFRESH_HZ=0 "${emulator[@]}" "$scratch/prog" "$scratch/capture.rgba"
 
 size=$(stat -c %s "$scratch/capture.rgba")
 [ "$size" -eq $((720 * 576 * 4)) ] || { echo "capture is $size bytes"; exit 1; }

@@ -21,6 +21,7 @@
 
 #include "temp_dir.h"
 #include "shapes.h"
+#include "child_process.h"
 
 namespace {
 
@@ -256,7 +257,10 @@ TEST_F(TerminalTest, StandardInputThatIsNoTerminalChangesNothing) {
 
 TEST_F(TerminalTest, BeforeAnySuccessfulSavetermRawtermAndRestoretermChangeNothing) {
   // A fresh process, in which no saveterm has succeeded yet.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Under an emulator the test program cannot re-execute itself (it is a foreign
+  // binary); there ctest runs each test in a process of its own, so a forked
+  // child is just as fresh.
+  GTEST_FLAG_SET(death_test_style, !test_support::emulator().empty() ? "fast" : "threadsafe");
   EXPECT_EXIT(
       {
         const termios before = set(unusual(settings()));
