@@ -1,5 +1,6 @@
 // Bring-up and teardown, the begin/end cycle of a frame, and screen capture.
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -85,6 +86,8 @@ void dumpscreen(int width, int height, FILE *fp)
     // a size that is not positive reads nothing and lets OpenVG report the call.
     if (width > INT_MAX / 4)
         return;  // no row stride can describe such a width
+    if (width > 0 && height > 0 && (size_t)height > SIZE_MAX / 4 / (size_t)width)
+        return;  // no buffer of this address space can hold it (32-bit size_t)
     size_t size = (width > 0 && height > 0) ? (size_t)width * 4 * (size_t)height : 0;
     void *ScreenBuffer = malloc(size > 0 ? size : 1);
     if (ScreenBuffer == NULL)
