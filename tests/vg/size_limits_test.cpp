@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/settings.h"
+#include "vc_test/display.h"
+#include "vc_test/settings.h"
 #include "vc_test/vg.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TEST_F(SizeLimits, TheLargestImageIsMadeOrRefusedForWantOfMemory) {
 TEST_F(SizeLimits, ABudgetPastFourGibibytesIsKeptWhole) {
   // 2^32 + 100 bytes: cut to 32 bits it would be 100 bytes, too little for 100 x 100.
   setenv("VC_IMAGE_MEMORY", "4294967396", 1);
-  platform::reload_settings();
-  EXPECT_EQ(platform::settings().image_memory, 4294967396ull);
+  vc_test::reload_settings();
+  EXPECT_EQ(vc_test::settings().image_memory, 4294967396ull);
   const VGImage image = create_rgba(100, 100);
   EXPECT_NE(image, VG_INVALID_HANDLE);
   EXPECT_NO_VG_ERROR();
   vgDestroyImage(image);
   unsetenv("VC_IMAGE_MEMORY");
-  platform::reload_settings();
+  vc_test::reload_settings();
 }
 
 }  // namespace
