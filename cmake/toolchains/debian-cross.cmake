@@ -1,5 +1,6 @@
 # Shared part of the Debian cross toolchains: the including file sets
-# VORBEK_CROSS_TRIPLE (the GNU triple), VORBEK_CROSS_PROCESSOR and VORBEK_CROSS_QEMU.
+# VORBEK_CROSS_TRIPLE (the GNU triple), VORBEK_CROSS_PROCESSOR, VORBEK_CROSS_QEMU
+# and optionally VORBEK_CROSS_EMULATOR_ENVIRONMENT.
 # Compilers come from crossbuild-essential-<arch>, libraries from the multiarch
 # packages (<package>:<arch>), and the built programs run under qemu-user-static,
 # which is how ctest runs the test suite on an x86-64 machine.
@@ -27,5 +28,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # (found through /etc/ld.so.cache). The cross sysroot /usr/<triple> holds a
 # libc of another build; mixing its loader with the multiarch libc hangs the
 # first thread start.
+# VORBEK_CROSS_EMULATOR_ENVIRONMENT, when set, are NAME=value words the
+# emulated programs get in their environment.
 find_program(VORBEK_QEMU ${VORBEK_CROSS_QEMU} REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VORBEK_QEMU} -L /)
+if(VORBEK_CROSS_EMULATOR_ENVIRONMENT)
+  find_program(VORBEK_ENV env REQUIRED)
+  list(PREPEND CMAKE_CROSSCOMPILING_EMULATOR ${VORBEK_ENV} ${VORBEK_CROSS_EMULATOR_ENVIRONMENT})
+endif()
