@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -87,10 +88,14 @@ VGfloat requantise(const Path& path, double user) {
 
 bool valid_command(std::uint8_t command) { return command <= VG_LCWARC_TO_REL; }
 
+// SIZE_MAX when the total does not fit size_t (on a 32-bit target), which no
+// storage can hold.
 std::size_t total_coordinates(const std::uint8_t* commands, VGint count) {
-  std::size_t total = 0;
-  for (VGint i = 0; i < count; ++i) total += static_cast<std::size_t>(coordinate_count(commands[i]));
-  return total;
+  std::uint64_t total = 0;
+  for (VGint i = 0; i < count; ++i) total += static_cast<std::uint64_t>(coordinate_count(commands[i]));
+  if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t))
+    if (total > SIZE_MAX) return SIZE_MAX;
+  return static_cast<std::size_t>(total);
 }
 
 // --- absolute segments ------------------------------------------------------
@@ -378,6 +383,8 @@ bool append_segments(Path& path, const std::uint8_t* commands, std::size_t count
   const Pen old_pen = path.pen;
   const Box old_bounds = path.bounds;
   const bool old_finite = path.finite;
+  if (count > path.segments.max_size() - old_segments || coordinates > path.coords.max_size() - old_coords)
+    return false;  // more than this address space can hold
   try {
     path.segments.insert(path.segments.end(), commands, commands + count);
     path.coords.reserve(old_coords + coordinates);

@@ -3,7 +3,10 @@
 // error, and no byte count wraps to a small allocation.
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "vc_test/display.h"
 #include "vc_test/settings.h"
@@ -68,6 +71,26 @@ TEST_F(SizeLimits, ABudgetPastFourGibibytesIsKeptWhole) {
   vgDestroyImage(image);
   unsetenv("VC_IMAGE_MEMORY");
   vc_test::reload_settings();
+}
+
+TEST_F(SizeLimits, PathDataWhoseCoordinateCountPassesTheAddressSpaceIsOutOfMemory) {
+  if (sizeof(std::size_t) > 4) GTEST_SKIP() << "only a 32-bit size_t can wrap the coordinate count";
+  // 715,827,883 cubics take 6 coordinates each: 2^32 + 2, so 2 after a 32-bit
+  // wrap, and the path would read coordinates that were never given.
+  const std::size_t segments = 715'827'883;
+  std::vector<VGubyte> commands;
+  try {
+    commands.assign(segments, VG_CUBIC_TO_ABS);
+  } catch (const std::bad_alloc&) {
+    GTEST_SKIP() << "no room for the commands";
+  }
+  const VGPath path = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0,
+                                   VG_PATH_CAPABILITY_ALL);
+  const VGfloat coords[6] = {0, 0, 1, 1, 2, 2};
+  vgAppendPathData(path, static_cast<VGint>(segments), commands.data(), coords);
+  EXPECT_VG_ERROR(VG_OUT_OF_MEMORY_ERROR);
+  EXPECT_EQ(vgGetParameteri(path, VG_PATH_NUM_SEGMENTS), 0);
+  vgDestroyPath(path);
 }
 
 }  // namespace
