@@ -17,6 +17,7 @@
 #include <VG/openvg.h>
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "jpeg_files.h"
 #include "shapes.h"
 #include "image_checks.h"
@@ -36,6 +37,12 @@ using jpeg_files::Kind;
 
 constexpr int kHuge = 65500;
 constexpr double kChildTimeLimitSeconds = 30;
+
+// A decode's bound in wall time: under an emulator (a cross build's tests run
+// under qemu-user, several times slower) five times the native bound.
+double time_bound(double native_seconds) {
+  return test_support::emulator().empty() ? native_seconds : 5 * native_seconds;
+}
 
 // What the child saw, and what it cost.
 struct Outcome {
@@ -144,7 +151,7 @@ TEST_P(DecompressionBomb, IsRefusedFastWithoutAllocatingItsDeclaredSize) {
   ASSERT_TRUE(outcome.finished) << "status " << outcome.status << " after " << outcome.seconds << " s";
   EXPECT_EQ(outcome.image, VG_INVALID_HANDLE);
   EXPECT_EQ(outcome.error, c.error);
-  EXPECT_LT(outcome.seconds, 5.0);
+  EXPECT_LT(outcome.seconds, time_bound(5.0));
   EXPECT_LT(outcome.peak_growth_kib, 16 * 1024);
 }
 
@@ -213,7 +220,7 @@ TEST(ScanBomb, StopsAfterABoundedNumberOfScans) {
   ASSERT_TRUE(outcome.finished) << "status " << outcome.status << " after " << outcome.seconds << " s";
   EXPECT_NE(outcome.image, VG_INVALID_HANDLE);
   EXPECT_EQ(outcome.error, VG_NO_ERROR);
-  EXPECT_LT(outcome.seconds, 3.0);
+  EXPECT_LT(outcome.seconds, time_bound(3.0));
   EXPECT_NE(err.find("more than 500 scans"), std::string::npos) << err;
 }
 
