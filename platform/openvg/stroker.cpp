@@ -224,6 +224,7 @@ void Stroker::dash_subpath(bool closed) {
     };
     double s = 0;
     for (;;) {
+      if (on() && !open) open_dash(s);  // the first dash, at the subpath's start
       if (dash_remaining_ <= 0) {
         // An element ending on a vertex is switched at the next segment's
         // start, so that a zero-length dash there sees both tangents.
@@ -239,7 +240,6 @@ void Stroker::dash_subpath(bool closed) {
         continue;
       }
       if (s >= length) break;
-      if (on() && !open) open_dash(s);
       if (dash_remaining_ >= length - s) {
         dash_remaining_ -= length - s;
         s = length;
