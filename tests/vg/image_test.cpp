@@ -32,8 +32,9 @@ TEST_F(ImageTest, CreationRecordsFormatAndSize) {
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_FORMAT), VG_lRGBX_8888);
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_WIDTH), 30);
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_HEIGHT), 20);
-  vgSetParameteri(image, VG_IMAGE_WIDTH, 5);
-  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetParameteri(image, VG_IMAGE_WIDTH, 5);  // read-only: ignored, no error
+  EXPECT_NO_VG_ERROR();
+  EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_WIDTH), 30);
   // New images are transparent black.
   for (const Pixel& p : pixels_of(image, 30, 20)) ASSERT_EQ(p, (Pixel{0, 0, 0, 255}));  // no alpha: opaque
   vgDestroyImage(image);
@@ -59,7 +60,7 @@ TEST_F(ImageTest, CreationArgumentsAndLimits) {
       {"negative height", VG_sRGBA_8888, 4, -1, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"too wide", VG_sRGBA_8888, 16385, 1, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"too high", VG_sRGBA_8888, 1, 16385, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
-      {"too many pixels", VG_sRGBA_8888, 16384, 4097, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
+      {"too many bytes", VG_sRGBA_8888, 16384, 4097, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"no quality", VG_sRGBA_8888, 4, 4, 0, VG_ILLEGAL_ARGUMENT_ERROR},
       {"unknown quality bit", VG_sRGBA_8888, 4, 4, 8, VG_ILLEGAL_ARGUMENT_ERROR},
   };
