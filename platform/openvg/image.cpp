@@ -14,6 +14,7 @@
 
 #include "common/settings.h"
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/fast_fills.h"
 #include "openvg/paint.h"
 #include "openvg/pixels.h"
@@ -137,8 +138,8 @@ std::uint8_t* data_row(void* data, VGint stride, int y) {
 
 // Checks the arguments shared by the calls that move pixels to or from
 // user memory; records the error and returns false when one is wrong.
-bool data_arguments_ok(Context& ctx, const void* data, VGImageFormat format, VGint width, VGint height) {
-  if (!valid_image_format(format)) {
+bool data_arguments_ok(Context& ctx, const void* data, const VGImageFormat& format, VGint width, VGint height) {
+  if (!valid_image_format(enum_value(format))) {
     set_error(ctx, VG_UNSUPPORTED_IMAGE_FORMAT_ERROR);
     return false;
   }
@@ -171,7 +172,7 @@ VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfiel
   VGImage handle = VG_INVALID_HANDLE;
   if (ctx) {
     const long long pixels = static_cast<long long>(width) * height;
-    if (!valid_image_format(format)) {
+    if (!valid_image_format(enum_value(format))) {
       set_error(*ctx, VG_UNSUPPORTED_IMAGE_FORMAT_ERROR);
     } else if (width <= 0 || height <= 0 || width > kMaxImageWidth || height > kMaxImageHeight ||
                pixels > kMaxImagePixels || (pixels * bits_per_pixel(format) + 7) / 8 > kMaxImageBytes ||

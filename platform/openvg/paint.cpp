@@ -12,6 +12,7 @@
 #include <new>
 
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/image.h"
 
 namespace platform::vg {
@@ -213,11 +214,12 @@ VGPaint vgGetPaint(VGPaintMode paintMode) {
   log_entry("vgGetPaint", paintMode);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
-  if (paintMode != VG_FILL_PATH && paintMode != VG_STROKE_PATH) {
+  const VGint mode = enum_value(paintMode);
+  if (mode != VG_FILL_PATH && mode != VG_STROKE_PATH) {
     set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return VG_INVALID_HANDLE;
   }
-  const Ref<Paint>& set = paintMode == VG_FILL_PATH ? ctx->fill_paint : ctx->stroke_paint;
+  const Ref<Paint>& set = mode == VG_FILL_PATH ? ctx->fill_paint : ctx->stroke_paint;
   // A paint the user has destroyed no longer has a handle to give back.
   if (!set || ctx->handles.find(set->handle) != set.get()) return VG_INVALID_HANDLE;
   return set->handle;

@@ -20,6 +20,7 @@
 
 #include "common/settings.h"
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 
 namespace platform::vg {
 
@@ -694,7 +695,7 @@ VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VG
   if (ctx) {
     if (pathFormat != VG_PATH_FORMAT_STANDARD) {
       set_error(*ctx, VG_UNSUPPORTED_PATH_FORMAT_ERROR);
-    } else if (!valid_datatype(datatype) || scale == 0 || !std::isfinite(scale) || !std::isfinite(bias)) {
+    } else if (!valid_datatype(enum_value(datatype)) || scale == 0 || !std::isfinite(scale) || !std::isfinite(bias)) {
       set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     } else {
       Path* path = new (std::nothrow) Path(pathFormat, datatype, scale, bias, capabilities & kAllCapabilities);

@@ -214,6 +214,16 @@ bool valid_image_format(VGint format) {
   return true;
 }
 
+bool is_grey_format(VGImageFormat format) {
+  const int base = base_of(format);
+  return base == 6 || base == 10 || base == 12;
+}
+
+bool is_alpha_only_format(VGImageFormat format) {
+  const int base = base_of(format);
+  return base == 11 || base == 13 || base == 14;
+}
+
 int bits_per_pixel(VGImageFormat format) {
   switch (base_of(format)) {
     case VG_sRGB_565: case VG_sRGBA_5551: case VG_sRGBA_4444: return 16;
