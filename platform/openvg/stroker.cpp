@@ -28,9 +28,35 @@ constexpr double kMinArcStep = 2 * kPi / 1024;
 
 }  // namespace
 
+namespace {
+
+agg::line_cap_e agg_cap(VGCapStyle cap) {
+  switch (cap) {
+    case VG_CAP_ROUND: return agg::round_cap;
+    case VG_CAP_SQUARE: return agg::square_cap;
+    default: return agg::butt_cap;
+  }
+}
+
+// OpenVG's miter turns into a bevel past the limit: AGG's miter_join_revert.
+agg::line_join_e agg_join(VGJoinStyle join) {
+  switch (join) {
+    case VG_JOIN_ROUND: return agg::round_join;
+    case VG_JOIN_BEVEL: return agg::bevel_join;
+    default: return agg::miter_join_revert;
+  }
+}
+
+}  // namespace
+
 const std::vector<Vertex>& Stroker::outline(const std::vector<Vertex>& path, const StrokeStyle& style) {
   style_ = style;
   half_ = style.width / 2;
+  outliner_.width(style.width);
+  outliner_.line_cap(agg_cap(style.cap));
+  outliner_.line_join(agg_join(style.join));
+  outliner_.miter_limit(std::max(1.0, style.miter_limit));
+  outliner_.approximation_scale(style.round_scale);
   // The step AGG uses for round joins and caps: the chord stays within
   // 1/8 unit (at the given scale) of the arc.
   const double step = 2 * std::acos(half_ / (half_ + 0.125 / style.round_scale));
@@ -121,6 +147,92 @@ namespace {
 Stroker::Dir direction(double ax, double ay, double bx, double by);
 
 }  // namespace
+
+// --- regular polylines: one outline -------------------------------------------
+
+// True when AGG's outline of the polyline is its stroke: the inner offset
+// of every segment keeps a positive length once trimmed where it meets its
+// neighbours' (h tan(turn / 2) at each end, the polyline's curvature radius
+// at least the half width), no turn is a reversal, and at a vertex inside a
+// curve the outer join stays within a fraction of a pixel of the wedge the
+// turning pen sweeps (a miter or bevel only for small turns; with round
+// joins the inner wedge must lie within the two segments).
+bool Stroker::regular(const Point* p, std::size_t n, bool closed) {
+  if (n < 2 || (closed && n < 3)) return false;
+  const double tolerance = 0.5 / style_.round_scale;  // 1/8 pixel at unit scale
+  inner_trim_.assign(n, 0.0);
+  const std::size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
+  for (std::size_t k = first; k < last; ++k) {
+    const Point& a = p[(k + n - 1) % n];
+    const Point& v = p[k];
+    const Point& b = p[(k + 1) % n];
+    const double ax = v.x - a.x, ay = v.y - a.y, bx = b.x - v.x, by = b.y - v.y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (!(la > 0) || !(lb > 0)) return false;
+    const double cos_turn = std::min(1.0, (ax * bx + ay * by) / (la * lb));
+    if (!(cos_turn > -0.99)) return false;  // a reversal, or not finite
+    const double cos_half = std::sqrt((1 + cos_turn) / 2);
+    inner_trim_[k] = half_ * std::sqrt((1 - cos_turn) / (1 + cos_turn));
+    if (!v.smooth) continue;
+    if (style_.join != VG_JOIN_ROUND) {
+      if (half_ * (1 / cos_half - 1) > tolerance) return false;
+    } else {
+      const double sin_turn = cos_turn > 0 ? std::sqrt(1 - cos_turn * cos_turn) : 1.0;
+      if (std::min(la, lb) < half_ * sin_turn) return false;
+    }
+  }
+  const std::size_t segments = closed ? n : n - 1;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const Point& a = p[k];
+    const Point& b = p[(k + 1) % n];
+    if (std::hypot(b.x - a.x, b.y - a.y) < inner_trim_[k] + inner_trim_[(k + 1) % n]) return false;
+  }
+  return true;
+}
+
+// The polyline's outline from AGG, wound positively: its polygons are
+// reversed when their signed areas sum below zero.
+void Stroker::outline_of(const Point* p, std::size_t n, bool closed) {
+  outliner_.remove_all();
+  for (std::size_t k = 0; k < n; ++k) outliner_.add_vertex(p[k].x, p[k].y, k == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
+  if (closed) outliner_.add_vertex(0, 0, kClose);  // end of polygon, closed
+  outliner_.rewind(0);
+  const std::size_t begin = out_.size();
+  double area = 0;
+  std::size_t polygon = begin;
+  const auto close_polygon = [&] {
+    const std::size_t end = out_.size();
+    if (end - polygon < 3) return out_.resize(polygon);
+    for (std::size_t i = polygon; i < end; ++i) {
+      const Vertex& u = out_[i];
+      const Vertex& w = out_[i + 1 < end ? i + 1 : polygon];
+      area += u.x * w.y - w.x * u.y;
+    }
+    out_.push_back({0, 0, kClose});
+  };
+  double x, y;
+  for (unsigned command; !agg::is_stop(command = outliner_.vertex(&x, &y));) {
+    if (agg::is_move_to(command)) {
+      if (out_.size() > polygon) close_polygon();
+      polygon = out_.size();
+      out_.push_back({x, y, kMoveTo});
+    } else if (agg::is_vertex(command)) {
+      out_.push_back({x, y, kLineTo});
+    } else if (agg::is_end_poly(command) && out_.size() > polygon && out_.back().command != kClose) {
+      close_polygon();
+      polygon = out_.size();
+    }
+  }
+  if (out_.size() > polygon && out_.back().command != kClose) close_polygon();
+  if (area >= 0) return;
+  // Reverse each polygon's vertices (its first stays first as the move).
+  for (std::size_t i = begin; i < out_.size();) {
+    std::size_t end = i;
+    while (out_[end].command != kClose) ++end;
+    std::reverse(out_.begin() + static_cast<std::ptrdiff_t>(i) + 1, out_.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end + 1;
+  }
+}
 
 void Stroker::finish_subpath(bool closed, bool has_segments) {
   const bool dashing = !dash_lengths_.empty();
@@ -286,25 +398,31 @@ void Stroker::stroke_open(const Point* p, std::size_t n, Dir start, Dir end) {
     join(p[0], end, start, false);
     return;
   }
+  if (regular(p, n, false)) return outline_of(p, n, false);
   Dir in{};
+  double length_in = 0;
   for (std::size_t k = 0; k + 1 < n; ++k) {
     const Dir d = direction(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y);
+    const double length = std::hypot(p[k + 1].x - p[k].x, p[k + 1].y - p[k].y);
     segment(p[k], p[k + 1], d);
-    if (k > 0) join(p[k], in, d, p[k].smooth);
-    in = d;
+    if (k > 0) join(p[k], in, d, p[k].smooth, length_in, length);
+    in = d, length_in = length;
   }
   start_cap(p[0], start);
   end_cap(p[n - 1], end);
 }
 
 void Stroker::stroke_closed(const Point* p, std::size_t n) {
+  if (regular(p, n, true)) return outline_of(p, n, true);
   Dir in = direction(p[n - 1].x, p[n - 1].y, p[0].x, p[0].y);
+  double length_in = std::hypot(p[0].x - p[n - 1].x, p[0].y - p[n - 1].y);
   for (std::size_t k = 0; k < n; ++k) {
     const Point& b = p[(k + 1) % n];
     const Dir d = direction(p[k].x, p[k].y, b.x, b.y);
+    const double length = std::hypot(b.x - p[k].x, b.y - p[k].y);
     segment(p[k], b, d);
-    join(p[k], in, d, p[k].smooth);
-    in = d;
+    join(p[k], in, d, p[k].smooth, length_in, length);
+    in = d, length_in = length;
   }
 }
 
@@ -313,7 +431,10 @@ void Stroker::segment(const Point& a, const Point& b, Dir d) {
   polygon({a.x - nx, a.y - ny, b.x - nx, b.y - ny, b.x + nx, b.y + ny, a.x + nx, a.y + ny});
 }
 
-void Stroker::join(const Point& v, Dir in, Dir out, bool smooth) {
+// `length_in` and `length_out` are the lengths of the segments meeting at
+// `v` (0 when unknown); they let a smooth vertex skip its inner wedge where
+// the two segments' quadrilaterals already cover it.
+void Stroker::join(const Point& v, Dir in, Dir out, bool smooth, double length_in, double length_out) {
   const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
   if (cross == 0 && dot > 0) return;  // straight on
   const double turn = std::atan2(cross, dot);  // a reversal counts as a left turn
@@ -325,7 +446,10 @@ void Stroker::join(const Point& v, Dir in, Dir out, bool smooth) {
   if (smooth) {
     // The pen turns about its middle: a wedge on either side.
     pie(v.x, v.y, ux, uy, wx, wy, sweep);
-    pie(v.x, v.y, -ux, -uy, -wx, -wy, sweep);
+    // The inner wedge reaches back half_ * sin(sweep) along each segment
+    // (at most half_): inside both quadrilaterals when they are that long.
+    const double reach = sweep < kPi / 2 ? half_ * std::sin(sweep) : half_;
+    if (std::min(length_in, length_out) < reach) pie(v.x, v.y, -ux, -uy, -wx, -wy, sweep);
     return;
   }
   if (style_.join == VG_JOIN_ROUND) return pie(v.x, v.y, ux, uy, wx, wy, sweep);

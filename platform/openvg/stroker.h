@@ -1,12 +1,15 @@
-// The stroke of a path as a set of pieces to be filled with the non-zero
-// rule: a quadrilateral per flattened segment, a join piece at every vertex
-// and the caps (OpenVG 1.1 §8.7.2-8.7.4). Every piece runs counter-clockwise,
-// so overlapping pieces never cancel and their union is the swept region,
-// whatever the path does: cusps, curves that double back, 180° turns, curves
-// smaller than the pen.
+// The stroke of a path as polygons to be filled with the non-zero rule
+// (OpenVG 1.1 §8.7.2-8.7.4). A polyline whose every turn is gentle and whose
+// segments are long beside the pen gets one outline from AGG's stroker,
+// exact there; any other (cusps, curves that double back, 180° turns,
+// curves smaller than the pen, points) becomes a set of pieces: a
+// quadrilateral per segment, a join piece at every vertex and the caps.
+// Every polygon set winds positively, so overlaps never cancel and the
+// union is the swept region.
 #pragma once
 
 #include <VG/openvg.h>
+#include <agg_vcgen_stroke.h>
 
 #include <cstddef>
 #include <initializer_list>
@@ -57,10 +60,12 @@ class Stroker {
   void next_dash_element();
   void dash_subpath(bool closed);
 
+  bool regular(const Point* p, std::size_t n, bool closed);
+  void outline_of(const Point* p, std::size_t n, bool closed);
   void stroke_open(const Point* p, std::size_t n, Dir start, Dir end);
   void stroke_closed(const Point* p, std::size_t n);
   void segment(const Point& a, const Point& b, Dir d);
-  void join(const Point& v, Dir in, Dir out, bool smooth);
+  void join(const Point& v, Dir in, Dir out, bool smooth, double length_in = 0, double length_out = 0);
   void start_cap(const Point& p, Dir d);
   void end_cap(const Point& p, Dir d);
   void pie(double cx, double cy, double ux, double uy, double vx, double vy, double sweep);
@@ -82,6 +87,8 @@ class Stroker {
   std::vector<Point> dash_points_;
   std::vector<Dash> dashes_;
 
+  std::vector<double> inner_trim_;  // per vertex, for regular()
+  agg::vcgen_stroke outliner_;  // one outline of a regular polyline (see regular())
   std::vector<Vertex> out_;
 };
 

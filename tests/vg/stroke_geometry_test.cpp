@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vg_fixture.h"
@@ -112,6 +113,33 @@ TEST_F(StrokeGeometryTest, ACurveSmallerThanThePenLeavesNoHole) {
   for (int y = 20; y < 28; ++y)
     for (int x = 28; x < 36; ++x) ASSERT_EQ(pixel(x, y), kBlack) << x << "," << y;
   EXPECT_EQ(pixel(32 + 7, 24 + 7), kWhite);  // corner of the square round the disc
+}
+
+// A square run counter-clockwise, and a second subpath crossing its bottom
+// edge at (25, 10): a square run the other way, or a line that turns back
+// (stroked piece by piece). Where the strokes cross the paint is there once,
+// not cancelled (§8.7.2: the stroke is the union of what the pen sweeps).
+TEST_F(StrokeGeometryTest, CrossingSubpathsBothCoverWhateverTheirDirections) {
+  struct Case {
+    const char* name;
+    std::vector<VGubyte> segments;
+    std::vector<float> coords;
+  } cases[] = {
+      {"clockwise square", {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+       {25, 5, 25, 30, 55, 30, 55, 5}},
+      {"line turning back", {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS}, {25, 5, 25, 30, 25, 2}},
+  };
+  for (const Case& c : cases) {
+    fill_surface(kWhite);
+    style(4, VG_CAP_BUTT, VG_JOIN_MITER);
+    std::vector<VGubyte> segments = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH};
+    segments.insert(segments.end(), c.segments.begin(), c.segments.end());
+    std::vector<float> coords = {10, 10, 40, 10, 40, 40, 10, 40};
+    coords.insert(coords.end(), c.coords.begin(), c.coords.end());
+    stroke(path_of(segments, coords));
+    for (const auto& [x, y] : {std::pair{25, 10}, std::pair{24, 11}, std::pair{25, 9}})
+      EXPECT_EQ(pixel(x, y), kBlack) << c.name << " at " << x << "," << y;
+  }
 }
 
 // --- caps of what has no length ------------------------------------------------------
