@@ -32,9 +32,10 @@ bool is_read_only_parameter(Object& object, VGint type) {
 void set_object_parameter(Context& ctx, VGHandle handle, VGint type, const ParamValues& values) {
   Object* object = find_or_error<Object>(ctx, handle);
   if (!object) return;
-  ParamResult result = ParamResult::IllegalArgument;  // paths, images and fonts have only read-only parameters
+  // Paths, images and fonts have only read-only parameters.
+  ParamResult result = ParamResult::IllegalArgument;
   if (object->kind == Kind::Paint) result = set_paint_parameter(*static_cast<Paint*>(object), type, values);
-  else if (is_read_only_parameter(*object, type)) result = ParamResult::Ignored;
+  else if (is_read_only_parameter(*object, type)) result = ParamResult::Ok;
   if (result == ParamResult::IllegalArgument) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 

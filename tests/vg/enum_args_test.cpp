@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "enum_calls.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {

@@ -2,12 +2,12 @@
 // segment's kind (OpenVG 1.1 §8.6.8), vgInterpolatePath treats every form
 // of arc as one (§8.6.9), vgPointAlongPath gives the curve's own tangent
 // (§8.6.11).
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
-#include "openvg/context.h"
-#include "openvg/path.h"
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
@@ -23,17 +23,18 @@ class PathOpsTest : public VgTest {
     vgAppendPathData(p, static_cast<VGint>(segments.size()), segments.data(), coords.data());
     return p;
   }
-  // The segments and coordinates a path holds.
-  const platform::vg::Path& held(VGPath p) const {
-    const platform::vg::Path* path = context_->handles.find_as<platform::vg::Path>(p);
-    EXPECT_NE(path, nullptr);
-    return *path;
+  static std::array<VGfloat, 4> bounds(VGPath p) {
+    std::array<VGfloat, 4> b{};
+    vgPathBounds(p, &b[0], &b[1], &b[2], &b[3]);
+    return b;
   }
-  void expect_held(VGPath p, const std::vector<VGubyte>& segments, const std::vector<float>& coords) const {
-    const platform::vg::Path& path = held(p);
-    ASSERT_EQ(path.segments, segments);
-    ASSERT_EQ(path.coords.size(), coords.size());
-    for (std::size_t i = 0; i < coords.size(); ++i) EXPECT_NEAR(path.coords[i], coords[i], 1e-4) << "coordinate " << i;
+  // Same segment count, coordinate count and bounds: the same path, as far
+  // as the public interface tells.
+  static void expect_same(VGPath got, VGPath expected, const std::string& what) {
+    EXPECT_EQ(vgGetParameteri(got, VG_PATH_NUM_SEGMENTS), vgGetParameteri(expected, VG_PATH_NUM_SEGMENTS)) << what;
+    EXPECT_EQ(vgGetParameteri(got, VG_PATH_NUM_COORDS), vgGetParameteri(expected, VG_PATH_NUM_COORDS)) << what;
+    const auto g = bounds(got), e = bounds(expected);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(g[i], e[i], 1e-3) << what << ", bounds element " << i;
   }
   void path_matrix(float tx, float ty, float sx, float sy) {
     vgSeti(VG_MATRIX_MODE, VG_MATRIX_PATH_USER_TO_SURFACE);
@@ -43,40 +44,74 @@ class PathOpsTest : public VgTest {
   }
 };
 
-// Under x' = 2x + 10, y' = 3y + 20: absolute points map whole, relative ones
-// by the linear part; H/VLINE become lines; smooth and arc segments stay.
-TEST_F(PathOpsTest, TransformPathKeepsEachSegmentsKind) {
-  const VGPath src = make(
-      {VG_MOVE_TO_ABS, VG_LINE_TO_REL, VG_HLINE_TO_ABS, VG_VLINE_TO_REL, VG_QUAD_TO_REL, VG_SCUBIC_TO_ABS,
-       VG_SCCWARC_TO_REL, VG_CLOSE_PATH},
-      {1, 2, 3, 4, 5, 6, 1, 1, 2, 0, 8, 8, 9, 9, 1, 2, 0, 3, 0});
+// Under x' = 2x + 10, y' = 3y + 20 a relative segment stays relative, its
+// vector through the linear part alone: moving the transformed path's
+// MOVE_TO afterwards carries the segment along. H/VLINE become lines.
+struct RelativeCase {
+  const char* name;
+  VGubyte segment;
+  std::vector<float> coords;
+  VGubyte expected_segment;
+  std::vector<float> expected;  // the transformed coordinates
+};
+
+TEST_F(PathOpsTest, TransformPathKeepsRelativeSegmentsRelative) {
+  const RelativeCase cases[] = {
+      {"line", VG_LINE_TO_REL, {3, 4}, VG_LINE_TO_REL, {6, 12}},
+      {"horizontal line", VG_HLINE_TO_REL, {5}, VG_LINE_TO_REL, {10, 0}},
+      {"vertical line", VG_VLINE_TO_REL, {6}, VG_LINE_TO_REL, {0, 18}},
+      {"quadratic", VG_QUAD_TO_REL, {1, 1, 2, 0}, VG_QUAD_TO_REL, {2, 3, 4, 0}},
+      {"cubic", VG_CUBIC_TO_REL, {1, 2, 3, 2, 4, 0}, VG_CUBIC_TO_REL, {2, 6, 6, 6, 8, 0}},
+      {"smooth cubic", VG_SCUBIC_TO_REL, {3, 2, 4, 0}, VG_SCUBIC_TO_REL, {6, 6, 8, 0}},
+      // Radii 1 and 2 become 2 and 6: the long axis now lies along y.
+      {"arc", VG_SCCWARC_TO_REL, {1, 2, 0, 3, 0}, VG_SCCWARC_TO_REL, {6, 2, 90, 6, 0}},
+  };
+  for (const RelativeCase& c : cases) {
+    const VGPath src = make({VG_MOVE_TO_ABS, c.segment}, [&] {
+      std::vector<float> v{1, 2};
+      v.insert(v.end(), c.coords.begin(), c.coords.end());
+      return v;
+    }());
+    const VGPath dst = create();
+    path_matrix(10, 20, 2, 3);
+    vgTransformPath(dst, src);
+    const float origin[2] = {0, 0};
+    vgModifyPathCoords(dst, 0, 1, origin);
+    std::vector<float> expected_coords{0, 0};
+    expected_coords.insert(expected_coords.end(), c.expected.begin(), c.expected.end());
+    const VGPath expected = make({VG_MOVE_TO_ABS, c.expected_segment}, expected_coords);
+    expect_same(dst, expected, c.name);
+    for (VGPath p : {src, dst, expected}) vgDestroyPath(p);
+  }
+  EXPECT_NO_VG_ERROR();
+}
+
+// Absolute segments keep their kind too: a smooth cubic stays one segment
+// of four coordinates, a horizontal line becomes a line of two.
+TEST_F(PathOpsTest, TransformPathKeepsAbsoluteKinds) {
+  const VGPath src = make({VG_MOVE_TO_ABS, VG_HLINE_TO_ABS, VG_SQUAD_TO_ABS, VG_SCUBIC_TO_ABS, VG_CLOSE_PATH},
+                          {1, 2, 5, 8, 8, 9, 9, 3, 3});
   const VGPath dst = create();
   path_matrix(10, 20, 2, 3);
   vgTransformPath(dst, src);
-  ASSERT_NO_VG_ERROR();
-  expect_held(dst,
-              {VG_MOVE_TO_ABS, VG_LINE_TO_REL, VG_LINE_TO_ABS, VG_LINE_TO_REL, VG_QUAD_TO_REL, VG_SCUBIC_TO_ABS,
-               VG_SCCWARC_TO_REL, VG_CLOSE_PATH},
-              {12, 26,                // (1, 2)
-               6, 12,                 // (3, 4) as a vector
-               20, 38,                // HLINE to x 5 at y 6
-               0, 18,                 // VLINE by 6
-               2, 3, 4, 0,            // vectors
-               26, 44, 28, 47,        // points
-               6, 2, 90, 6, 0});      // radii 1, 2 scaled to 2, 6: the long axis now vertical
-  vgDestroyPath(src);
-  vgDestroyPath(dst);
+  const VGPath expected = make({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_SQUAD_TO_ABS, VG_SCUBIC_TO_ABS, VG_CLOSE_PATH},
+                               {12, 26, 20, 26, 26, 44, 28, 47, 16, 29});
+  expect_same(dst, expected, "absolute");
+  for (VGPath p : {src, dst, expected}) vgDestroyPath(p);
+  EXPECT_NO_VG_ERROR();
 }
 
-// A mirroring matrix turns an arc's direction around.
+// A mirroring matrix turns an arc's direction around: the large arc from
+// (0, 0) to (8, 0) counter-clockwise bulges below the chord, mirrored it
+// runs clockwise and still bulges below.
 TEST_F(PathOpsTest, TransformPathTurnsArcsAroundUnderAMirror) {
   const VGPath src = make({VG_MOVE_TO_ABS, VG_LCCWARC_TO_ABS}, {0, 0, 4, 4, 0, 8, 0});
   const VGPath dst = create();
   path_matrix(0, 0, -1, 1);
   vgTransformPath(dst, src);
-  expect_held(dst, {VG_MOVE_TO_ABS, VG_LCWARC_TO_ABS}, {0, 0, 4, 4, 0, -8, 0});
-  vgDestroyPath(src);
-  vgDestroyPath(dst);
+  const VGPath expected = make({VG_MOVE_TO_ABS, VG_LCWARC_TO_ABS}, {0, 0, 4, 4, 0, -8, 0});
+  expect_same(dst, expected, "mirrored arc");
+  for (VGPath p : {src, dst, expected}) vgDestroyPath(p);
 }
 
 // The transformed path filled plainly covers what the source covers under
@@ -90,7 +125,7 @@ TEST_F(PathOpsTest, TheTransformedPathDrawsAsTheSourceUnderTheMatrix) {
   fill_surface({255, 255, 255, 255});
   path_matrix(5, 3, 2, 1.5f);
   draw(src());
-  const std::vector<std::uint8_t> expected = surface_.pixels;
+  const std::vector<std::uint8_t> expected = pixels();
 
   fill_surface({255, 255, 255, 255});
   const VGPath s = src();
@@ -99,7 +134,7 @@ TEST_F(PathOpsTest, TheTransformedPathDrawsAsTheSourceUnderTheMatrix) {
   vgLoadIdentity();
   draw(dst);
   vgDestroyPath(s);
-  EXPECT_EQ(surface_.pixels, expected);
+  EXPECT_EQ(pixels(), expected);
   EXPECT_LT(black_area(), kWidth * kHeight);
   EXPECT_GT(black_area(), 100);
 }
@@ -118,14 +153,16 @@ TEST_F(PathOpsTest, InterpolationTakesAnyFormOfArc) {
   for (const Case& c : cases) {
     const VGPath dst = create();
     EXPECT_EQ(vgInterpolatePath(dst, from, to, c.amount), VG_TRUE) << c.amount;
-    expect_held(dst, {VG_MOVE_TO_ABS, c.arc}, c.coords);
+    const VGPath expected = make({VG_MOVE_TO_ABS, c.arc}, c.coords);
+    expect_same(dst, expected, "amount " + std::to_string(c.amount));
     vgDestroyPath(dst);
+    vgDestroyPath(expected);
   }
   // Other kinds must still match.
   const VGPath line = make({VG_MOVE_TO_ABS, VG_LINE_TO_ABS}, {10, 10, 20, 10});
   const VGPath dst = create();
   EXPECT_EQ(vgInterpolatePath(dst, from, line, 0.5f), VG_FALSE);
-  EXPECT_EQ(held(dst).segments.size(), 0u);
+  EXPECT_EQ(vgGetParameteri(dst, VG_PATH_NUM_SEGMENTS), 0);
   for (VGPath p : {from, to, line, dst}) vgDestroyPath(p);
   EXPECT_NO_VG_ERROR();
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "vg_fixture.h"
+#include "vg_drawing.h"
 
 namespace vg_test {
 namespace {
