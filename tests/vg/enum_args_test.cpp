@@ -66,6 +66,13 @@ TEST_F(EnumArgsTest, InvalidEnumValuesAreRefused) {
       {"vgSeparableConvolve tiling",
        [](EnumArgsTest& t, VGint v) { call_vgSeparableConvolve(t.dst_, t.src_, t.kernel_, v); },
        VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgSeti type", [](EnumArgsTest&, VGint v) { call_vgSeti(v, 0); }, VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgGeti type", [](EnumArgsTest&, VGint v) { EXPECT_EQ(call_vgGeti(v), 0); }, VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgGetVectorSize type", [](EnumArgsTest&, VGint v) { EXPECT_EQ(call_vgGetVectorSize(v), 0); },
+       VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgGetString name", [](EnumArgsTest&, VGint v) { EXPECT_EQ(call_vgGetString(v), nullptr); }, VG_NO_ERROR},
+      {"vgHardwareQuery key",
+       [](EnumArgsTest&, VGint v) { call_vgHardwareQuery(v, VG_IMAGE_FORMAT_QUERY); }, VG_ILLEGAL_ARGUMENT_ERROR},
       {"vgLookupSingle channel",
        [](EnumArgsTest& t, VGint v) { call_vgLookupSingle(t.dst_, t.src_, t.table_, v, VG_FALSE, VG_FALSE); },
        VG_ILLEGAL_ARGUMENT_ERROR},
@@ -75,6 +82,10 @@ TEST_F(EnumArgsTest, InvalidEnumValuesAreRefused) {
       c.call(*this, v);
       EXPECT_VG_ERROR(c.error) << c.name << " " << v;
     }
+  // VGU reports its errors itself.
+  const VGPath path = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0, VG_PATH_CAPABILITY_ALL);
+  for (VGint v : kBadValues) EXPECT_EQ(call_vguArc(path, v), VGU_ILLEGAL_ARGUMENT_ERROR) << v;
+  vgDestroyPath(path);
 }
 
 // Any VGboolean but VG_FALSE is true, and no error.

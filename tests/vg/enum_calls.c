@@ -55,3 +55,10 @@ void call_vgLookupSingle(VGImage dst, VGImage src, const VGuint* table, VGint ch
                          VGint premultiplied) {
   vgLookupSingle(dst, src, table, (VGImageChannel)channel, (VGboolean)linear, (VGboolean)premultiplied);
 }
+
+void call_vgSeti(VGint type, VGint value) { vgSeti((VGParamType)type, value); }
+VGint call_vgGeti(VGint type) { return vgGeti((VGParamType)type); }
+VGint call_vgGetVectorSize(VGint type) { return vgGetVectorSize((VGParamType)type); }
+const VGubyte* call_vgGetString(VGint name) { return vgGetString((VGStringID)name); }
+VGint call_vgHardwareQuery(VGint key, VGint setting) { return (VGint)vgHardwareQuery((VGHardwareQueryType)key, setting); }
+VGint call_vguArc(VGPath path, VGint type) { return (VGint)vguArc(path, 10, 10, 5, 5, 0, 90, (VGUArcType)type); }

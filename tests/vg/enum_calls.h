@@ -2,6 +2,7 @@
 #pragma once
 
 #include <VG/openvg.h>
+#include <VG/vgu.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -23,6 +24,13 @@ void call_vgSeparableConvolve(VGImage dst, VGImage src, const VGshort* kernel, V
 void call_vgLookup(VGImage dst, VGImage src, const VGubyte* lut, VGint linear, VGint premultiplied);
 void call_vgLookupSingle(VGImage dst, VGImage src, const VGuint* table, VGint channel, VGint linear,
                          VGint premultiplied);
+
+void call_vgSeti(VGint type, VGint value);
+VGint call_vgGeti(VGint type);
+VGint call_vgGetVectorSize(VGint type);
+const VGubyte* call_vgGetString(VGint name);
+VGint call_vgHardwareQuery(VGint key, VGint setting);
+VGint call_vguArc(VGPath path, VGint type);
 
 #ifdef __cplusplus
 }
