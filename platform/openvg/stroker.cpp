@@ -277,6 +277,7 @@ void Stroker::set_dash_pattern() {
     total += length;
   }
   if (!(total > 0) || !std::isfinite(total)) return dash_lengths_.clear();  // dashes nothing: solid
+  dash_total_ = total;
 
   // The phase as written, brought into [0, total): a negative phase is the
   // positive one a whole number of patterns later.
@@ -307,11 +308,25 @@ void Stroker::next_dash_element() {
   dash_remaining_ = dash_lengths_[dash_index_];
 }
 
+// More dashes than this in one subpath (a pattern far finer than the path)
+// and the subpath is stroked solid: the dashes would be finer than any pixel
+// shows, and their pieces would take unbounded time and memory.
+constexpr double kMaxDashesPerSubpath = 1 << 16;
+
 void Stroker::dash_subpath(bool closed) {
   dash_points_.clear();
   dashes_.clear();
   const std::size_t n = points_.size();
   const std::size_t segments = closed ? n : n - 1;
+  double length = 0;
+  for (std::size_t k = 0; k < segments; ++k)
+    length += std::hypot(points_[(k + 1) % n].x - points_[k].x, points_[(k + 1) % n].y - points_[k].y);
+  if (!(length / dash_total_ * static_cast<double>(dash_lengths_.size()) <= kMaxDashesPerSubpath)) {
+    if (closed) return stroke_closed(points_.data(), n);
+    const Point* p = points_.data();
+    return stroke_open(p, n, direction(p[0].x, p[0].y, p[1].x, p[1].y),
+                       direction(p[n - 2].x, p[n - 2].y, p[n - 1].x, p[n - 1].y));
+  }
   bool open = false, first_at_start = false;
   Dash current{};
   Dir previous{1, 0};

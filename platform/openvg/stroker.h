@@ -80,6 +80,7 @@ class Stroker {
 
   // Dashing: the pattern's non-negative lengths and where the walk stands.
   std::vector<double> dash_lengths_;
+  double dash_total_ = 0;  // the pattern's length
   double dash_start_remaining_ = 0;
   std::size_t dash_start_index_ = 0;
   std::size_t dash_index_ = 0;

@@ -261,5 +261,14 @@ TEST_F(DashPhaseTest, ADashThroughTheStartOfAClosedSubpathIsJoinedThere) {
   EXPECT_EQ(pixel(9, 13), kBlack);
 }
 
+// A pattern far finer than any pixel (a million dashes along the line) is
+// drawn solid rather than piece by piece without bound.
+TEST_F(DashPhaseTest, APatternFinerThanAnyPixelIsBounded) {
+  style(2, VG_CAP_BUTT);
+  dashes({1e-4f, 1e-4f}, 0);
+  stroke(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS}, {2, 10, 62, 10}));
+  EXPECT_NEAR(black_area(), 120, 0.5);
+}
+
 }  // namespace
 }  // namespace vg_test
