@@ -76,7 +76,6 @@ class Stroker {
   double arc_step_ = 0.1;  // the largest angle between two points of a round piece
 
   std::vector<Point> points_;  // the current subpath, flattened, no zero-length segments
-  bool single_point_ = false;  // the subpath was one point (its segments all zero-length)
 
   // Dashing: the pattern's non-negative lengths and where the walk stands.
   std::vector<double> dash_lengths_;
