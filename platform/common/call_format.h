@@ -19,6 +19,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -58,7 +59,13 @@ void append(std::string& out, Array<T> array);
 // Appends `value` in its call-log form.
 template <class T>
 void append_value(std::string& out, const T& value) {
-  if constexpr (std::is_enum_v<T> || std::signed_integral<T>) append(out, static_cast<long long>(value));
+  if constexpr (std::is_enum_v<T>) {
+    // Copied out as its integer: a C caller may pass any value, and loading
+    // one outside the enumeration's range as the enumeration is undefined.
+    std::underlying_type_t<T> raw;
+    std::memcpy(&raw, &value, sizeof raw);
+    append(out, static_cast<long long>(raw));
+  } else if constexpr (std::signed_integral<T>) append(out, static_cast<long long>(value));
   else if constexpr (std::unsigned_integral<T>) append(out, static_cast<unsigned long long>(value));
   else if constexpr (std::floating_point<T>) append(out, static_cast<double>(value));
   else if constexpr (std::is_pointer_v<T>) append(out, static_cast<const void*>(value));
@@ -85,13 +92,15 @@ std::string format_args(const A&... args) {
   return out;
 }
 
+// Arguments are taken by reference, so that an enum argument is never loaded
+// as its enumeration (see append_value).
 template <class... A>
-[[gnu::noinline, gnu::cold]] void log_entry_now(const char* name, A... args) {
+[[gnu::noinline, gnu::cold]] void log_entry_now(const char* name, const A&... args) {
   log_call(name, format_args(args...));
 }
 
 template <class R, class... A>
-[[gnu::noinline, gnu::cold]] void log_created_now(const char* name, R result, A... args) {
+[[gnu::noinline, gnu::cold]] void log_created_now(const char* name, R result, const A&... args) {
   std::string text;
   append_value(text, result);
   log_call_result(name, format_args(args...), text);
@@ -99,7 +108,7 @@ template <class R, class... A>
 
 // Logs "name(args)" while the log is on.
 template <class... A>
-[[gnu::always_inline]] inline void log_entry(const char* name, A... args) {
+[[gnu::always_inline]] inline void log_entry(const char* name, const A&... args) {
   if (call_log_enabled()) [[unlikely]]
     log_entry_now(name, args...);
 }
@@ -107,7 +116,7 @@ template <class... A>
 // Logs "name(args) = result" while the log is on: for the entry points that
 // create a handle, logged once it exists.
 template <class R, class... A>
-[[gnu::always_inline]] inline void log_created(const char* name, R result, A... args) {
+[[gnu::always_inline]] inline void log_created(const char* name, R result, const A&... args) {
   if (call_log_enabled()) [[unlikely]]
     log_created_now(name, result, args...);
 }

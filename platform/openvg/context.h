@@ -36,7 +36,9 @@ inline constexpr VGint kMaxSeparableKernelSize = 33;
 inline constexpr VGint kMaxColorRampStops = 32;
 inline constexpr VGint kMaxImageWidth = 16384;
 inline constexpr VGint kMaxImageHeight = 16384;
-inline constexpr VGint kMaxImagePixels = 64 * 1024 * 1024;
+// Any image within the largest width and height is within the pixel limit
+// (the byte limit still bounds the wide formats).
+inline constexpr VGint kMaxImagePixels = kMaxImageWidth * kMaxImageHeight;
 inline constexpr VGint kMaxImageBytes = 256 * 1024 * 1024;
 inline constexpr VGfloat kMaxFloat = 3.40282347e+38f;
 inline constexpr VGfloat kMaxGaussianStdDeviation = 16.0f;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/image.h"
 #include "openvg/paint.h"
 #include "openvg/pixels.h"
@@ -226,7 +227,7 @@ void vgConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight,
   Image *d, *s;
   if (!images(*ctx, dst, src, d, s)) return;
   if (kernelWidth <= 0 || kernelHeight <= 0 || kernelWidth > kMaxKernelSize || kernelHeight > kMaxKernelSize ||
-      !aligned_pointer<VGshort>(kernel) || !valid_tiling(tilingMode))
+      !aligned_pointer<VGshort>(kernel) || !valid_tiling(enum_value(tilingMode)))
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   const bool linear = ctx->filter_format_linear, pre = ctx->filter_format_premultiplied;
   const int w = common(d->width, s->width), h = common(d->height, s->height);
@@ -250,7 +251,7 @@ void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kern
   if (!images(*ctx, dst, src, d, s)) return;
   if (kernelWidth <= 0 || kernelHeight <= 0 || kernelWidth > kMaxSeparableKernelSize ||
       kernelHeight > kMaxSeparableKernelSize || !aligned_pointer<VGshort>(kernelX) ||
-      !aligned_pointer<VGshort>(kernelY) || !valid_tiling(tilingMode))
+      !aligned_pointer<VGshort>(kernelY) || !valid_tiling(enum_value(tilingMode)))
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   const bool linear = ctx->filter_format_linear, pre = ctx->filter_format_premultiplied;
   const int w = common(d->width, s->width), h = common(d->height, s->height);
@@ -275,7 +276,7 @@ void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat std
   Image *d, *s;
   if (!images(*ctx, dst, src, d, s)) return;
   if (!(stdDeviationX > 0) || !(stdDeviationY > 0) || stdDeviationX > kMaxGaussianStdDeviation ||
-      stdDeviationY > kMaxGaussianStdDeviation || !valid_tiling(tilingMode))
+      stdDeviationY > kMaxGaussianStdDeviation || !valid_tiling(enum_value(tilingMode)))
     return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   const bool linear = ctx->filter_format_linear, pre = ctx->filter_format_premultiplied;
   const int w = common(d->width, s->width), h = common(d->height, s->height);
@@ -302,7 +303,7 @@ void vgLookup(VGImage dst, VGImage src, const VGubyte* redLUT, const VGubyte* gr
   const VGubyte* luts[4] = {redLUT, greenLUT, blueLUT, alphaLUT};
   run_filter(*ctx, [&] {
     const Working in = read_working(*s, w, h, linear, pre);
-    apply(*ctx, *d, w, h, outputLinear != VG_FALSE, outputPremultiplied != VG_FALSE, [&](int x, int y) {
+    apply(*ctx, *d, w, h, is_true(outputLinear), is_true(outputPremultiplied), [&](int x, int y) {
       Rgbaf out;
       for (int c = 0; c < 4; ++c) out.c[c] = luts[c][std::lround(std::clamp(in.at(x, y).c[c], 0.0f, 1.0f) * 255)] / 255.0f;
       return out;
@@ -317,8 +318,11 @@ void vgLookupSingle(VGImage dst, VGImage src, const VGuint* lookupTable, VGImage
   if (!ctx) return;
   Image *d, *s;
   if (!images(*ctx, dst, src, d, s)) return;
+  // A single-channel source uses its one channel, whatever is asked for.
   int channel = -1;
-  switch (sourceChannel) {
+  if (is_grey_format(s->format)) channel = 0;
+  else if (is_alpha_only_format(s->format)) channel = 3;
+  else switch (enum_value(sourceChannel)) {
     case VG_RED: channel = 0; break;
     case VG_GREEN: channel = 1; break;
     case VG_BLUE: channel = 2; break;
@@ -330,7 +334,7 @@ void vgLookupSingle(VGImage dst, VGImage src, const VGuint* lookupTable, VGImage
   const int w = common(d->width, s->width), h = common(d->height, s->height);
   run_filter(*ctx, [&] {
     const Working in = read_working(*s, w, h, linear, pre);
-    apply(*ctx, *d, w, h, outputLinear != VG_FALSE, outputPremultiplied != VG_FALSE, [&](int x, int y) {
+    apply(*ctx, *d, w, h, is_true(outputLinear), is_true(outputPremultiplied), [&](int x, int y) {
       const VGuint v = lookupTable[std::lround(std::clamp(in.at(x, y).c[channel], 0.0f, 1.0f) * 255)];
       Rgbaf out;
       for (int c = 0; c < 4; ++c) out.c[c] = ((v >> (24 - 8 * c)) & 0xFF) / 255.0f;

@@ -14,6 +14,7 @@
 
 #include "common/settings.h"
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/fast_fills.h"
 #include "openvg/paint.h"
 #include "openvg/pixels.h"
@@ -116,6 +117,16 @@ bool keeps_all_channels(VGImageFormat format) {
   return probe[0] == 1 && probe[1] == 2 && probe[2] == 3 && probe[3] == 4;
 }
 
+// A new image is transparent black as its format keeps it: opaque black
+// without alpha (OpenVG 1.1 §10.2). The storage starts as zero bytes.
+void clear_new_image(Image& image) {
+  std::uint8_t pixel[4] = {0, 0, 0, 0};
+  restrict_to_format(image.format, pixel, 1);
+  if ((pixel[0] | pixel[1] | pixel[2] | pixel[3]) == 0) return;
+  std::vector<std::uint8_t>& bytes = image.storage->pixels;
+  for (std::size_t i = 0; i < bytes.size(); i += 4) std::memcpy(&bytes[i], pixel, 4);
+}
+
 std::uint8_t* surface_row(Surface& surface, int y) { return surface.row(y); }
 
 const std::uint8_t* data_row(const void* data, VGint stride, int y) {
@@ -127,8 +138,8 @@ std::uint8_t* data_row(void* data, VGint stride, int y) {
 
 // Checks the arguments shared by the calls that move pixels to or from
 // user memory; records the error and returns false when one is wrong.
-bool data_arguments_ok(Context& ctx, const void* data, VGImageFormat format, VGint width, VGint height) {
-  if (!valid_image_format(format)) {
+bool data_arguments_ok(Context& ctx, const void* data, const VGImageFormat& format, VGint width, VGint height) {
+  if (!valid_image_format(enum_value(format))) {
     set_error(ctx, VG_UNSUPPORTED_IMAGE_FORMAT_ERROR);
     return false;
   }
@@ -161,7 +172,7 @@ VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfiel
   VGImage handle = VG_INVALID_HANDLE;
   if (ctx) {
     const long long pixels = static_cast<long long>(width) * height;
-    if (!valid_image_format(format)) {
+    if (!valid_image_format(enum_value(format))) {
       set_error(*ctx, VG_UNSUPPORTED_IMAGE_FORMAT_ERROR);
     } else if (width <= 0 || height <= 0 || width > kMaxImageWidth || height > kMaxImageHeight ||
                pixels > kMaxImagePixels || (pixels * bits_per_pixel(format) + 7) / 8 > kMaxImageBytes ||
@@ -178,6 +189,7 @@ VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfiel
         image->height = height;
         image->allowed_quality = allowedQuality;
         image->storage = std::move(storage);
+        clear_new_image(*image);
         handle = register_object(*ctx, image);
       }
     }
@@ -368,6 +380,11 @@ void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint widt
   if (!clip_copy(sx, sy, dx, dy, width, height, surface->width, surface->height, {0, 0, img->width, img->height}, c))
     return;
   copy_rows(c, [&](int y) { return surface_row(*surface, y); }, [&](int y) { return img->row(y); });
+  // Kept as the image's format keeps it: alpha opaque where it has none,
+  // fewer bits where it has fewer.
+  if (!keeps_all_channels(img->format))
+    for (int j = 0; j < c.height; ++j)
+      restrict_to_format(img->format, img->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4, c.width);
 }
 
 void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint sx, VGint sy, VGint width,

@@ -17,11 +17,25 @@
 namespace platform::vg {
 namespace {
 
+// True when `type` is one of the read-only parameters of a path, image or
+// font: setting it has no effect and is no error (OpenVG 1.1 §5.2).
+bool is_read_only_parameter(Object& object, VGint type) {
+  std::vector<double> ignored;
+  switch (object.kind) {
+    case Kind::Path: return get_path_parameter(static_cast<Path&>(object), type, ignored) == ParamResult::Ok;
+    case Kind::Image: return get_image_parameter(static_cast<Image&>(object), type, ignored) == ParamResult::Ok;
+    case Kind::Font: return get_font_parameter(static_cast<Font&>(object), type, ignored) == ParamResult::Ok;
+    default: return false;
+  }
+}
+
 void set_object_parameter(Context& ctx, VGHandle handle, VGint type, const ParamValues& values) {
   Object* object = find_or_error<Object>(ctx, handle);
   if (!object) return;
-  ParamResult result = ParamResult::IllegalArgument;  // paths, images and fonts have only read-only parameters
+  // Paths, images and fonts have only read-only parameters.
+  ParamResult result = ParamResult::IllegalArgument;
   if (object->kind == Kind::Paint) result = set_paint_parameter(*static_cast<Paint*>(object), type, values);
+  else if (is_read_only_parameter(*object, type)) result = ParamResult::Ok;
   if (result == ParamResult::IllegalArgument) set_error(ctx, VG_ILLEGAL_ARGUMENT_ERROR);
 }
 

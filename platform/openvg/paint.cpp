@@ -12,6 +12,7 @@
 #include <new>
 
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/image.h"
 
 namespace platform::vg {
@@ -34,19 +35,20 @@ struct Stop {
   double rgba[4];
 };
 
-// The stops that count: offsets inside [0, 1] and not decreasing, at most
+// The stops that count: offsets inside [0, 1], at most
 // VG_MAX_COLOR_RAMP_STOPS of them, colours clamped; then padded so that the
-// ramp starts at 0 and ends at 1. No valid stop gives black to white.
+// ramp starts at 0 and ends at 1. Stops out of order void the whole
+// sequence (OpenVG 1.1 §9.3.3); no valid stop gives black to white.
 std::vector<Stop> valid_stops(const std::vector<VGfloat>& raw) {
+  const std::vector<Stop> black_to_white{{0, {0, 0, 0, 1}}, {1, {1, 1, 1, 1}}};
   std::vector<Stop> stops;
-  double last = 0;
   for (std::size_t i = 0; i + 5 <= raw.size() && stops.size() < kMaxColorRampStops; i += 5) {
     const double offset = raw[i];
-    if (!(offset >= 0 && offset <= 1) || offset < last) continue;
-    last = offset;
+    if (!(offset >= 0 && offset <= 1)) continue;
+    if (!stops.empty() && offset < stops.back().offset) return black_to_white;
     stops.push_back({offset, {clamp01(raw[i + 1]), clamp01(raw[i + 2]), clamp01(raw[i + 3]), clamp01(raw[i + 4])}});
   }
-  if (stops.empty()) return {{0, {0, 0, 0, 1}}, {1, {1, 1, 1, 1}}};
+  if (stops.empty()) return black_to_white;
   if (stops.front().offset > 0) {
     Stop start = stops.front();
     start.offset = 0;
@@ -212,11 +214,12 @@ VGPaint vgGetPaint(VGPaintMode paintMode) {
   log_entry("vgGetPaint", paintMode);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
-  if (paintMode != VG_FILL_PATH && paintMode != VG_STROKE_PATH) {
+  const VGint mode = enum_value(paintMode);
+  if (mode != VG_FILL_PATH && mode != VG_STROKE_PATH) {
     set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return VG_INVALID_HANDLE;
   }
-  const Ref<Paint>& set = paintMode == VG_FILL_PATH ? ctx->fill_paint : ctx->stroke_paint;
+  const Ref<Paint>& set = mode == VG_FILL_PATH ? ctx->fill_paint : ctx->stroke_paint;
   // A paint the user has destroyed no longer has a handle to give back.
   if (!set || ctx->handles.find(set->handle) != set.get()) return VG_INVALID_HANDLE;
   return set->handle;

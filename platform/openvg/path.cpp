@@ -20,6 +20,7 @@
 
 #include "common/settings.h"
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 
 namespace platform::vg {
 
@@ -449,52 +450,134 @@ void transform_arc(const Matrix& t, double rh, double rv, double rotation, doubl
   out_rotation = 0.5 * std::atan2(2 * b, a - d) * 180.0 / std::numbers::pi;
 }
 
+// The segments of `path` under `t`, each of its own kind (OpenVG 1.1
+// §8.6.8): only H/VLINE_TO become LINE_TO. Absolute points are transformed
+// whole; relative ones are vectors, transformed by the linear part alone.
+// Smooth segments stay smooth: an affine map keeps the reflection of their
+// control point.
+SegmentList transformed_segments(const Path& path, const Matrix& t) {
+  const bool mirrored = t.m[0] * t.m[4] - t.m[1] * t.m[3] < 0;
+  SegmentList list;
+  Pen pen;
+  std::size_t coord = 0;
+  for (std::size_t i = 0; i < path.segments.size(); ++i) {
+    const std::uint8_t command = path.segments[i];
+    const VGfloat* c = path.coords.data() + coord;
+    coord += static_cast<std::size_t>(coordinate_count(command));
+    const double before_x = pen.x, before_y = pen.y;
+    const AbsSegment s = next_segment(pen, command, c);
+    const int segment = command & 0x1E;
+    const bool relative = (command & 1) && segment != VG_CLOSE_PATH;
+    const std::uint8_t mode = relative ? VG_RELATIVE : VG_ABSOLUTE;
+    std::vector<double> out;
+    // A point of the segment given as (x, y) in its own form.
+    const auto add = [&](double x, double y) {
+      double ox, oy;
+      if (relative) ox = t.m[0] * x + t.m[3] * y, oy = t.m[1] * x + t.m[4] * y;
+      else transform_point(t, x, y, ox, oy);
+      out.push_back(ox), out.push_back(oy);
+    };
+    std::uint8_t kind = static_cast<std::uint8_t>(segment);
+    switch (segment) {
+      case VG_CLOSE_PATH: break;
+      case VG_HLINE_TO:
+        kind = VG_LINE_TO;
+        relative ? add(c[0], 0) : add(c[0], before_y);
+        break;
+      case VG_VLINE_TO:
+        kind = VG_LINE_TO;
+        relative ? add(0, c[0]) : add(before_x, c[0]);
+        break;
+      case VG_SCCWARC_TO: case VG_SCWARC_TO: case VG_LCCWARC_TO: case VG_LCWARC_TO: {
+        double rh, rv, rotation;
+        transform_arc(t, s.rh, s.rv, s.rotation, rh, rv, rotation);
+        // A mirroring transform turns the arc's direction around.
+        if (mirrored) kind = arc_counter_clockwise(kind) ? static_cast<std::uint8_t>(kind + 2) : static_cast<std::uint8_t>(kind - 2);
+        out = {rh, rv, rotation};
+        add(c[3], c[4]);
+        break;
+      }
+      default:  // MOVE, LINE, QUAD, CUBIC, SQUAD, SCUBIC: pairs of coordinates
+        for (int k = 0; k + 1 < coordinate_count(command); k += 2) add(c[k], c[k + 1]);
+        break;
+    }
+    list.commands.push_back(segment == VG_CLOSE_PATH ? std::uint8_t{VG_CLOSE_PATH} : static_cast<std::uint8_t>(kind | mode));
+    list.coords.insert(list.coords.end(), out.begin(), out.end());
+  }
+  return list;
+}
+
 // --- length and points along the path -----------------------------------------
 
-struct Point {
-  double x, y;
+// A segment's geometry as a polyline whose points know where on the curve
+// they lie: `piece` indexes the cubics of the segment (-1 on a line), `t`
+// is the parameter on it. Tangents come from the curve itself.
+struct Cubic {
+  double p[4][2];
+  void at(double t, double& x, double& y) const {
+    const double u = 1 - t, a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    x = a * p[0][0] + b * p[1][0] + c * p[2][0] + d * p[3][0];
+    y = a * p[0][1] + b * p[1][1] + c * p[2][1] + d * p[3][1];
+  }
+  // The direction of travel at t; (0, 0) where the curve stands still in
+  // every way (all its points equal).
+  void direction(double t, double& dx, double& dy) const {
+    const double u = 1 - t;
+    dx = u * u * (p[1][0] - p[0][0]) + 2 * u * t * (p[2][0] - p[1][0]) + t * t * (p[3][0] - p[2][0]);
+    dy = u * u * (p[1][1] - p[0][1]) + 2 * u * t * (p[2][1] - p[1][1]) + t * t * (p[3][1] - p[2][1]);
+    if (dx != 0 || dy != 0) return;
+    // A stationary point (a control point on an end point, or a cusp): the
+    // direction the curve leaves it in, or arrives in at its end.
+    constexpr double h = 1e-4;
+    double x0, y0, x1, y1;
+    at(t < 1 ? t : t - h, x0, y0);
+    at(t < 1 ? std::min(1.0, t + h) : t, x1, y1);
+    dx = x1 - x0, dy = y1 - y0;
+  }
 };
 
-// The polyline of a segment's geometry, finely flattened; starts at the
-// segment's start point. Empty for MOVE_TO.
-void flatten_segment(const AbsSegment& s, double start_x, double start_y, std::vector<Point>& out) {
+struct FlatPoint {
+  double x, y;
+  int piece;  // the cubic the edge ending here runs along; -1 for a line
+  double t;   // the parameter of the point on that cubic
+};
+
+// Samples per cubic: evenly in t, fine enough that chords and arc length
+// agree to about a millionth.
+constexpr int kCubicSamples = 256;
+
+// Flattens segment `s` (start point included) into `out`, its cubics into
+// `pieces`. Empty for MOVE_TO.
+void flatten_segment(const AbsSegment& s, double start_x, double start_y, std::vector<FlatPoint>& out,
+                     std::vector<Cubic>& pieces) {
   out.clear();
+  pieces.clear();
   if (s.type == VG_MOVE_TO) return;
-  out.push_back({s.from_x, s.from_y});
-  const auto scale_for = [](std::initializer_list<double> v) {
-    const auto [lo, hi] = std::minmax(v);
-    const double extent = hi - lo;
-    return extent > 0 ? 2000.0 / extent : 1.0;
-  };
+  out.push_back({s.from_x, s.from_y, -1, 0});
   const auto add_cubic = [&](double x0, double y0, double ax, double ay, double bx, double by, double x, double y) {
-    agg::curve4_div curve;
-    curve.approximation_scale(scale_for({x0, y0, ax, ay, bx, by, x, y}));
-    curve.init(x0, y0, ax, ay, bx, by, x, y);
-    curve.rewind(0);
-    double px, py;
-    curve.vertex(&px, &py);  // the start point, already there
-    while (!agg::is_stop(curve.vertex(&px, &py))) out.push_back({px, py});
-  };
-  switch (s.type) {
-    case VG_CLOSE_PATH: out.push_back({start_x, start_y}); break;
-    case VG_LINE_TO: out.push_back({s.p[0][0], s.p[0][1]}); break;
-    case VG_QUAD_TO: {
-      agg::curve3_div curve;
-      curve.approximation_scale(scale_for({s.from_x, s.from_y, s.p[0][0], s.p[0][1], s.p[1][0], s.p[1][1]}));
-      curve.init(s.from_x, s.from_y, s.p[0][0], s.p[0][1], s.p[1][0], s.p[1][1]);
-      curve.rewind(0);
-      double px, py;
-      curve.vertex(&px, &py);
-      while (!agg::is_stop(curve.vertex(&px, &py))) out.push_back({px, py});
-      break;
+    pieces.push_back({{{x0, y0}, {ax, ay}, {bx, by}, {x, y}}});
+    const int piece = static_cast<int>(pieces.size()) - 1;
+    for (int j = 1; j <= kCubicSamples; ++j) {
+      const double t = static_cast<double>(j) / kCubicSamples;
+      FlatPoint f{0, 0, piece, t};
+      if (j == kCubicSamples) f.x = x, f.y = y;
+      else pieces.back().at(t, f.x, f.y);
+      out.push_back(f);
     }
-    case VG_CUBIC_TO:
-      add_cubic(s.from_x, s.from_y, s.p[0][0], s.p[0][1], s.p[1][0], s.p[1][1], s.p[2][0], s.p[2][1]);
+  };
+  const auto& p = s.p;
+  switch (s.type) {
+    case VG_CLOSE_PATH: out.push_back({start_x, start_y, -1, 1}); break;
+    case VG_LINE_TO: out.push_back({p[0][0], p[0][1], -1, 1}); break;
+    case VG_QUAD_TO:  // raised to the cubic it is
+      add_cubic(s.from_x, s.from_y, s.from_x + 2.0 / 3 * (p[0][0] - s.from_x), s.from_y + 2.0 / 3 * (p[0][1] - s.from_y),
+                p[1][0] + 2.0 / 3 * (p[0][0] - p[1][0]), p[1][1] + 2.0 / 3 * (p[0][1] - p[1][1]), p[1][0], p[1][1]);
       break;
+    case VG_CUBIC_TO: add_cubic(s.from_x, s.from_y, p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1]); break;
     default: {
       double cx = s.from_x, cy = s.from_y;
       arc_pieces(
-          s, [&](double x, double y) { out.push_back({x, y}), cx = x, cy = y; },
+          s, [&](double x, double y) { out.push_back({x, y, -1, 1}), cx = x, cy = y; },
           [&](double ax, double ay, double bx, double by, double x, double y) {
             add_cubic(cx, cy, ax, ay, bx, by, x, y);
             cx = x, cy = y;
@@ -504,12 +587,25 @@ void flatten_segment(const AbsSegment& s, double start_x, double start_y, std::v
   }
 }
 
+// The unit tangent at fraction u of the edge a -> b (of length len > 0).
+void edge_tangent(const FlatPoint& a, const FlatPoint& b, double len, double u, const std::vector<Cubic>& pieces,
+                  double& tx, double& ty) {
+  tx = (b.x - a.x) / len, ty = (b.y - a.y) / len;
+  if (b.piece < 0) return;
+  const double t0 = a.piece == b.piece ? a.t : 0;
+  double dx, dy;
+  pieces[static_cast<std::size_t>(b.piece)].direction(t0 + (b.t - t0) * u, dx, dy);
+  const double d = std::hypot(dx, dy);
+  if (d > 0 && std::isfinite(d)) tx = dx / d, ty = dy / d;
+}
+
 // Walks the polylines of segments [first, first + count) and calls
-// edge(x0, y0, x1, y1, length) for each edge; returns the last point seen.
+// edge(a, b, length, pieces) for each edge; returns the last point seen.
 template <class Edge>
-Point walk_edges(const Path& path, VGint first, VGint count, Edge edge, bool& any_point) {
-  std::vector<Point> poly;
-  Point last{0, 0};
+FlatPoint walk_edges(const Path& path, VGint first, VGint count, Edge edge, bool& any_point) {
+  std::vector<FlatPoint> poly;
+  std::vector<Cubic> pieces;
+  FlatPoint last{0, 0, -1, 0};
   any_point = false;
   Pen pen;
   std::size_t coord = 0;
@@ -519,14 +615,14 @@ Point walk_edges(const Path& path, VGint first, VGint count, Edge edge, bool& an
     coord += static_cast<std::size_t>(coordinate_count(path.segments[static_cast<std::size_t>(i)]));
     if (i < first) continue;
     if (s.type == VG_MOVE_TO) {
-      last = {s.p[0][0], s.p[0][1]};
+      last = {s.p[0][0], s.p[0][1], -1, 0};
       any_point = true;
       continue;
     }
-    flatten_segment(s, start_x, start_y, poly);
+    flatten_segment(s, start_x, start_y, poly, pieces);
     for (std::size_t k = 1; k < poly.size(); ++k) {
       const double len = std::hypot(poly[k].x - poly[k - 1].x, poly[k].y - poly[k - 1].y);
-      edge(poly[k - 1].x, poly[k - 1].y, poly[k].x, poly[k].y, len);
+      edge(poly[k - 1], poly[k], len, pieces);
     }
     if (!poly.empty()) last = poly.back(), any_point = true;
   }
@@ -599,7 +695,7 @@ VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VG
   if (ctx) {
     if (pathFormat != VG_PATH_FORMAT_STANDARD) {
       set_error(*ctx, VG_UNSUPPORTED_PATH_FORMAT_ERROR);
-    } else if (!valid_datatype(datatype) || scale == 0 || !std::isfinite(scale) || !std::isfinite(bias)) {
+    } else if (!valid_datatype(enum_value(datatype)) || scale == 0 || !std::isfinite(scale) || !std::isfinite(bias)) {
       set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     } else {
       Path* path = new (std::nothrow) Path(pathFormat, datatype, scale, bias, capabilities & kAllCapabilities);
@@ -718,30 +814,9 @@ void vgTransformPath(VGPath dstPath, VGPath srcPath) {
   if (!dst || !src) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
   if (!has(*dst, VG_PATH_CAPABILITY_TRANSFORM_TO) || !has(*src, VG_PATH_CAPABILITY_TRANSFORM_FROM))
     return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
-  const Matrix& t = ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE);
-  const bool mirrored = t.m[0] * t.m[4] - t.m[1] * t.m[3] < 0;
   SegmentList list;
   try {
-    for_each_segment(*src, [&](std::size_t, const AbsSegment& s) {
-      double p[3][2];
-      for (int i = 0; i < s.points; ++i) transform_point(t, s.p[i][0], s.p[i][1], p[i][0], p[i][1]);
-      switch (s.type) {
-        case VG_CLOSE_PATH: list.add(VG_CLOSE_PATH, {}); break;
-        case VG_MOVE_TO: list.add(VG_MOVE_TO_ABS, {p[0][0], p[0][1]}); break;
-        case VG_LINE_TO: list.add(VG_LINE_TO_ABS, {p[0][0], p[0][1]}); break;
-        case VG_QUAD_TO: list.add(VG_QUAD_TO_ABS, {p[0][0], p[0][1], p[1][0], p[1][1]}); break;
-        case VG_CUBIC_TO: list.add(VG_CUBIC_TO_ABS, {p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1]}); break;
-        default: {
-          double rh, rv, rotation;
-          transform_arc(t, s.rh, s.rv, s.rotation, rh, rv, rotation);
-          // A mirroring transform turns the arc's direction around.
-          std::uint8_t type = s.type;
-          if (mirrored) type = arc_counter_clockwise(type) ? static_cast<std::uint8_t>(type + 2) : static_cast<std::uint8_t>(type - 2);
-          list.add(static_cast<std::uint8_t>(type | VG_ABSOLUTE), {rh, rv, rotation, p[0][0], p[0][1]});
-          break;
-        }
-      }
-    });
+    list = transformed_segments(*src, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
   } catch (const std::bad_alloc&) {
     return set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
@@ -795,9 +870,13 @@ VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VG
   try {
     const std::vector<Normal> a = normalise(*start);
     const std::vector<Normal> b = normalise(*end);
+    // All forms of arc count as the same; the start's is taken below half
+    // way, the end's from there on (OpenVG 1.1 §8.6.9).
+    const auto is_arc = [](std::uint8_t type) { return (type & 0x1E) >= VG_SCCWARC_TO; };
     for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i].type != b[i].type) return VG_FALSE;
-      list.commands.push_back(a[i].type);
+      const bool arcs = is_arc(a[i].type) && is_arc(b[i].type);
+      if (a[i].type != b[i].type && !arcs) return VG_FALSE;
+      list.commands.push_back(arcs && !(amount < 0.5f) ? b[i].type : a[i].type);
       for (std::size_t k = 0; k < a[i].values.size(); ++k)
         list.coords.push_back(a[i].values[k] + (b[i].values[k] - a[i].values[k]) * amount);
     }
@@ -828,7 +907,9 @@ VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
   }
   double total = 0;
   bool any = false;
-  walk_edges(*p, startSegment, numSegments, [&](double, double, double, double, double len) { total += len; }, any);
+  walk_edges(
+      *p, startSegment, numSegments, [&](const FlatPoint&, const FlatPoint&, double len, const std::vector<Cubic>&) { total += len; },
+      any);
   return static_cast<VGfloat>(total);
 }
 
@@ -853,14 +934,14 @@ void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloa
   // first edge, past the end the last one.
   bool found = false, any_edge = false, any_point = false;
   double travelled = 0, px = 0, py = 0, tx = 1, ty = 0;
-  const Point last = walk_edges(
+  const FlatPoint last = walk_edges(
       *p, startSegment, numSegments,
-      [&](double x0, double y0, double x1, double y1, double len) {
+      [&](const FlatPoint& a, const FlatPoint& b, double len, const std::vector<Cubic>& pieces) {
         if (found || len <= 0) return;
         if (!any_edge || distance > travelled) {
           const double u = std::clamp((distance - travelled) / len, 0.0, 1.0);
-          px = x0 + (x1 - x0) * u, py = y0 + (y1 - y0) * u;
-          tx = (x1 - x0) / len, ty = (y1 - y0) / len;
+          px = a.x + (b.x - a.x) * u, py = a.y + (b.y - a.y) * u;
+          edge_tangent(a, b, len, u, pieces, tx, ty);
         }
         any_edge = true;
         travelled += len;

@@ -98,48 +98,29 @@ void fill_path(Context& ctx, RenderState& st, Surface& surface, Path& path, cons
   with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, fill_paint(ctx), paint_to_surface); });
 }
 
-// The dash pattern as AGG takes it: pairs of non-negative lengths; false
-// when it dashes nothing (no pattern, or nothing but zeros).
-bool set_dashes(const Context& ctx, RenderState& st) {
-  const std::vector<VGfloat>& pattern = ctx.stroke_dash_pattern;
-  const std::size_t pairs = pattern.size() / 2;
-  double total = 0;
-  for (std::size_t i = 0; i < 2 * pairs; ++i) total += std::max(0.0f, pattern[i]);
-  if (pairs == 0 || !(total > 0)) return false;
-  st.dashes.remove_all_dashes();
-  for (std::size_t i = 0; i < pairs; ++i)
-    st.dashes.add_dash(std::max(0.0f, pattern[2 * i]), std::max(0.0f, pattern[2 * i + 1]));
-  st.dashes.dash_start(std::fmod(std::fabs(static_cast<double>(ctx.stroke_dash_phase)), total));
-  return true;
-}
-
 // Round joins and caps are polygons inscribed in their arcs; they get a finer
 // step than curves, or a stroke's round ends visibly lose area.
 constexpr double kRoundStrokeAccuracy = 2.0;
 
-template <class Stroker>
-void configure_stroke(Stroker& stroke, const Context& ctx, double scale) {
-  stroke.width(ctx.stroke_line_width);
-  stroke.line_cap(to_agg(ctx.stroke_cap_style));
-  stroke.line_join(to_agg(ctx.stroke_join_style));
-  stroke.miter_limit(std::max(1.0f, ctx.stroke_miter_limit));
-  stroke.approximation_scale(scale * kRoundStrokeAccuracy);
-}
-
+// The stroke's outline is built in user space (OpenVG 1.1 §8.7.2), then
+// transformed and filled non-zero like any path.
 void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
   prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
-  st.source.attach(path.vertices);
-  st.transform = to_agg(t);
   // Flattened in user space, so the tolerance shrinks by the transform's scale.
   const double scale = std::max(scale_factor(t), 1e-6) * kCurveAccuracy;
-  st.stroke_curves.approximation_scale(scale);
-  if (set_dashes(ctx, st)) {
-    configure_stroke(st.dashed_stroke, ctx, scale);
-    st.rasterizer.add_path(st.dashed_stroke_transformed);
-  } else {
-    configure_stroke(st.solid_stroke, ctx, scale);
-    st.rasterizer.add_path(st.solid_stroke_transformed);
-  }
+  StrokeStyle style;
+  style.width = ctx.stroke_line_width;
+  style.cap = ctx.stroke_cap_style;
+  style.join = ctx.stroke_join_style;
+  style.miter_limit = ctx.stroke_miter_limit;
+  style.dash_pattern = &ctx.stroke_dash_pattern;
+  style.dash_phase = ctx.stroke_dash_phase;
+  style.dash_phase_reset = ctx.stroke_dash_phase_reset;
+  style.curve_scale = scale;
+  style.round_scale = scale * kRoundStrokeAccuracy;
+  st.source.attach(st.stroker.outline(path.vertices, style));
+  st.transform = to_agg(t);
+  st.rasterizer.add_path(st.fill_transformed);
   const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_STROKE_PAINT_TO_USER));
   with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, stroke_paint(ctx), paint_to_surface); });
 }

@@ -214,6 +214,16 @@ bool valid_image_format(VGint format) {
   return true;
 }
 
+bool is_grey_format(VGImageFormat format) {
+  const int base = base_of(format);
+  return base == 6 || base == 10 || base == 12;
+}
+
+bool is_alpha_only_format(VGImageFormat format) {
+  const int base = base_of(format);
+  return base == 11 || base == 13 || base == 14;
+}
+
 int bits_per_pixel(VGImageFormat format) {
   switch (base_of(format)) {
     case VG_sRGB_565: case VG_sRGBA_5551: case VG_sRGBA_4444: return 16;
@@ -271,24 +281,61 @@ void write_row(VGImageFormat format, const std::uint8_t* in, int count, std::uin
   }
 }
 
+namespace {
+
+// A channel kept to `width` bits, as storing it in a packed format does.
+std::uint8_t quantise_to(std::uint8_t v, int width) { return expand(reduce(v, width), width); }
+
+template <class Each>
+void for_each_pixel(std::uint8_t* p, int count, Each each) {
+  for (int i = 0; i < count; ++i, p += 4) each(p);
+}
+
+}  // namespace
+
 void restrict_to_format(VGImageFormat format, std::uint8_t* p, int count) {
-  const VGImageFormat base = base_of(format);
-  for (int i = 0; i < count; ++i, p += 4) {
-    switch (base) {
-      case VG_sRGBX_8888: case VG_sRGB_565: case VG_lRGBX_8888: p[3] = 255; break;  // no alpha
-      case VG_sL_8: case VG_lL_8: case VG_BW_1: {  // grey, opaque
-        const std::uint8_t grey = base == VG_BW_1 ? (luminance(p) >= 0.5 ? 255 : 0) : to_byte(srgb_encode(luminance(p)));
-        p[0] = p[1] = p[2] = grey;
-        p[3] = 255;
-        break;
-      }
-      case VG_A_8: case VG_A_1: case VG_A_4:  // alpha only
-        p[0] = p[1] = p[2] = 255;
-        if (base == VG_A_1) p[3] = p[3] >= 128 ? 255 : 0;
-        if (base == VG_A_4) p[3] = static_cast<std::uint8_t>(((p[3] * 15u + 127) / 255) * 17);
-        break;
-      default: break;
+  // Each format keeps its own precision (OpenVG 1.1 §10.2). The 8888 formats
+  // keep every colour byte whatever their colour space, so that surface ->
+  // image -> surface is lossless.
+  switch (base_of(format)) {
+    case VG_sRGBX_8888: case VG_lRGBX_8888:  // no alpha
+      return for_each_pixel(p, count, [](std::uint8_t* q) { q[3] = 255; });
+    case VG_sRGB_565:  // no alpha
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        q[0] = quantise_to(q[0], 5), q[1] = quantise_to(q[1], 6), q[2] = quantise_to(q[2], 5), q[3] = 255;
+      });
+    case VG_sRGBA_5551:
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        for (int k = 0; k < 3; ++k) q[k] = quantise_to(q[k], 5);
+        q[3] = quantise_to(q[3], 1);
+      });
+    case VG_sRGBA_4444:
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        for (int k = 0; k < 4; ++k) q[k] = quantise_to(q[k], 4);
+      });
+    case VG_sL_8:  // the luminance as an sRGB byte, opaque
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        q[0] = q[1] = q[2] = to_byte(srgb_encode(luminance(q)));
+        q[3] = 255;
+      });
+    case VG_lL_8:  // the luminance as a linear byte, opaque
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        q[0] = q[1] = q[2] = linear_to_srgb(to_byte(luminance(q)));
+        q[3] = 255;
+      });
+    case VG_BW_1:
+      return for_each_pixel(p, count, [](std::uint8_t* q) {
+        q[0] = q[1] = q[2] = luminance(q) >= 0.5 ? 255 : 0;
+        q[3] = 255;
+      });
+    case VG_A_8: case VG_A_1: case VG_A_4: {  // alpha only, the colour white
+      const int bits = base_of(format) == VG_A_8 ? 8 : base_of(format) == VG_A_1 ? 1 : 4;
+      return for_each_pixel(p, count, [bits](std::uint8_t* q) {
+        q[0] = q[1] = q[2] = 255;
+        q[3] = quantise_to(q[3], bits);
+      });
     }
+    default: return;
   }
 }
 

@@ -11,6 +11,11 @@ namespace platform::vg {
 
 bool valid_image_format(VGint format);
 
+// Single-channel formats: luminance only (sL_8, lL_8, BW_1), alpha only
+// (A_8, A_1, A_4).
+bool is_grey_format(VGImageFormat format);
+bool is_alpha_only_format(VGImageFormat format);
+
 // Bits a pixel of `format` takes in memory (1, 4, 8, 16 or 32).
 int bits_per_pixel(VGImageFormat format);
 

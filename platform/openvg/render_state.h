@@ -11,8 +11,6 @@
 
 #include <agg_basics.h>
 #include <agg_conv_curve.h>
-#include <agg_conv_dash.h>
-#include <agg_conv_stroke.h>
 #include <agg_conv_transform.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_scanline_aa.h>
@@ -31,6 +29,7 @@
 #include "openvg/fast_fills.h"
 #include "openvg/paint.h"
 #include "openvg/path.h"
+#include "openvg/stroker.h"
 
 namespace platform::vg {
 
@@ -130,13 +129,7 @@ struct RenderState {
   agg::trans_affine transform;
   agg::conv_transform<PathSource> fill_transformed{source, transform};
   agg::conv_curve<agg::conv_transform<PathSource>> fill_curves{fill_transformed};
-  agg::conv_curve<PathSource> stroke_curves{source};
-  agg::conv_dash<agg::conv_curve<PathSource>> dashes{stroke_curves};
-  agg::conv_stroke<agg::conv_curve<PathSource>> solid_stroke{stroke_curves};
-  agg::conv_stroke<agg::conv_dash<agg::conv_curve<PathSource>>> dashed_stroke{dashes};
-  agg::conv_transform<agg::conv_stroke<agg::conv_curve<PathSource>>> solid_stroke_transformed{solid_stroke, transform};
-  agg::conv_transform<agg::conv_stroke<agg::conv_dash<agg::conv_curve<PathSource>>>> dashed_stroke_transformed{
-      dashed_stroke, transform};
+  Stroker stroker;  // a stroke's outline, in user space, goes through fill_transformed
 
   RampTable transformed_ramp;  // a ramp under the colour transform
 
@@ -149,23 +142,6 @@ struct RenderState {
 inline agg::trans_affine to_agg(const Matrix& m) { return agg::trans_affine(m.m[0], m.m[1], m.m[3], m.m[4], m.m[6], m.m[7]); }
 
 inline agg::filling_rule_e to_agg(VGFillRule rule) { return rule == VG_NON_ZERO ? agg::fill_non_zero : agg::fill_even_odd; }
-
-inline agg::line_cap_e to_agg(VGCapStyle cap) {
-  switch (cap) {
-    case VG_CAP_ROUND: return agg::round_cap;
-    case VG_CAP_SQUARE: return agg::square_cap;
-    default: return agg::butt_cap;
-  }
-}
-
-// OpenVG's miter turns into a bevel past the limit: AGG's miter_join_revert.
-inline agg::line_join_e to_agg(VGJoinStyle join) {
-  switch (join) {
-    case VG_JOIN_ROUND: return agg::round_join;
-    case VG_JOIN_BEVEL: return agg::bevel_join;
-    default: return agg::miter_join_revert;
-  }
-}
 
 // --- culling ----------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/params.h"
 #include "openvg/pixels.h"
 
@@ -248,49 +249,49 @@ void vgSetf(VGParamType type, VGfloat value) {
   log_entry("vgSetf", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  set_parameter(*ctx, type, ParamValues(&value, 1, false));
+  set_parameter(*ctx, enum_value(type), ParamValues(&value, 1, false));
 }
 
 void vgSeti(VGParamType type, VGint value) {
   log_entry("vgSeti", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
-  set_parameter(*ctx, type, ParamValues(&value, 1, false));
+  set_parameter(*ctx, enum_value(type), ParamValues(&value, 1, false));
 }
 
 void vgSetfv(VGParamType type, VGint count, const VGfloat* values) {
   log_entry("vgSetfv", type, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
-  set_vector_call(*ctx, type, count, values);
+  set_vector_call(*ctx, enum_value(type), count, values);
 }
 
 void vgSetiv(VGParamType type, VGint count, const VGint* values) {
   log_entry("vgSetiv", type, count, Array{values, count});
   Context* ctx = current_context();
   if (!ctx) return;
-  set_vector_call(*ctx, type, count, values);
+  set_vector_call(*ctx, enum_value(type), count, values);
 }
 
 VGfloat vgGetf(VGParamType type) {
   log_entry("vgGetf", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
-  return static_cast<VGfloat>(get_scalar(*ctx, type));
+  return static_cast<VGfloat>(get_scalar(*ctx, enum_value(type)));
 }
 
 VGint vgGeti(VGParamType type) {
   log_entry("vgGeti", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
-  return to_int(get_scalar(*ctx, type));
+  return to_int(get_scalar(*ctx, enum_value(type)));
 }
 
 VGint vgGetVectorSize(VGParamType type) {
   log_entry("vgGetVectorSize", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
-  const ParamRow* row = find_param(type);
+  const ParamRow* row = find_param(enum_value(type));
   if (!row) {
     set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
     return 0;
@@ -304,20 +305,20 @@ void vgGetfv(VGParamType type, VGint count, VGfloat* values) {
   log_entry("vgGetfv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
-  get_vector(*ctx, type, count, values);
+  get_vector(*ctx, enum_value(type), count, values);
 }
 
 void vgGetiv(VGParamType type, VGint count, VGint* values) {
   log_entry("vgGetiv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
-  get_vector(*ctx, type, count, values);
+  get_vector(*ctx, enum_value(type), count, values);
 }
 
 const VGubyte* vgGetString(VGStringID name) {
   log_entry("vgGetString", name);
   if (!current_context()) return nullptr;
-  switch (name) {
+  switch (enum_value(name)) {
     case VG_VENDOR: return reinterpret_cast<const VGubyte*>("vorbek");
     case VG_RENDERER: return reinterpret_cast<const VGubyte*>("vorbek software renderer (Anti-Grain Geometry)");
     case VG_VERSION: return reinterpret_cast<const VGubyte*>("1.1");
@@ -330,8 +331,9 @@ VGHardwareQueryResult vgHardwareQuery(VGHardwareQueryType key, VGint setting) {
   log_entry("vgHardwareQuery", key, setting);
   Context* ctx = current_context();
   if (!ctx) return VG_HARDWARE_UNACCELERATED;
-  const bool valid = (key == VG_IMAGE_FORMAT_QUERY && valid_image_format(setting)) ||
-                     (key == VG_PATH_DATATYPE_QUERY && setting >= VG_PATH_DATATYPE_S_8 && setting <= VG_PATH_DATATYPE_F);
+  const VGint query = enum_value(key);
+  const bool valid = (query == VG_IMAGE_FORMAT_QUERY && valid_image_format(setting)) ||
+                     (query == VG_PATH_DATATYPE_QUERY && setting >= VG_PATH_DATATYPE_S_8 && setting <= VG_PATH_DATATYPE_F);
   if (!valid) set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   return VG_HARDWARE_UNACCELERATED;
 }

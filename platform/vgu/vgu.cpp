@@ -28,6 +28,7 @@
 
 #include "common/alignment.h"
 #include "common/call_format.h"
+#include "openvg/enum_args.h"
 
 namespace {
 
@@ -370,8 +371,8 @@ VGUErrorCode vguArc(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat he
   log_entry("vguArc", path, x, y, width, height, startAngle, angleExtent, arcType);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!std::isfinite(startAngle) || !std::isfinite(angleExtent)) return VGU_ILLEGAL_ARGUMENT_ERROR;
-  if (arcType != VGU_ARC_OPEN && arcType != VGU_ARC_CHORD && arcType != VGU_ARC_PIE)
-    return VGU_ILLEGAL_ARGUMENT_ERROR;
+  const VGint type = platform::vg::enum_value(arcType);  // any int a C caller passes
+  if (type != VGU_ARC_OPEN && type != VGU_ARC_CHORD && type != VGU_ARC_PIE) return VGU_ILLEGAL_ARGUMENT_ERROR;
   try {
     const ArcGeometry arc = build_arc(x, y, width, height, startAngle, angleExtent, arcType);
     return append(path, arc.segments, arc.coords);

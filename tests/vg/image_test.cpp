@@ -32,8 +32,9 @@ TEST_F(ImageTest, CreationRecordsFormatAndSize) {
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_FORMAT), VG_lRGBX_8888);
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_WIDTH), 30);
   EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_HEIGHT), 20);
-  vgSetParameteri(image, VG_IMAGE_WIDTH, 5);
-  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetParameteri(image, VG_IMAGE_WIDTH, 5);  // read-only: ignored, no error
+  EXPECT_NO_VG_ERROR();
+  EXPECT_EQ(vgGetParameteri(image, VG_IMAGE_WIDTH), 30);
   // New images are transparent black.
   for (const Pixel& p : pixels_of(image, 30, 20)) ASSERT_EQ(p, (Pixel{0, 0, 0, 255}));  // no alpha: opaque
   vgDestroyImage(image);
@@ -59,7 +60,7 @@ TEST_F(ImageTest, CreationArgumentsAndLimits) {
       {"negative height", VG_sRGBA_8888, 4, -1, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"too wide", VG_sRGBA_8888, 16385, 1, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"too high", VG_sRGBA_8888, 1, 16385, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
-      {"too many pixels", VG_sRGBA_8888, 16384, 4097, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
+      {"too many bytes", VG_sRGBA_8888, 16384, 4097, VG_IMAGE_QUALITY_BETTER, VG_ILLEGAL_ARGUMENT_ERROR},
       {"no quality", VG_sRGBA_8888, 4, 4, 0, VG_ILLEGAL_ARGUMENT_ERROR},
       {"unknown quality bit", VG_sRGBA_8888, 4, 4, 8, VG_ILLEGAL_ARGUMENT_ERROR},
   };
@@ -191,18 +192,29 @@ TEST_F(ImageTest, AnImageKeepsWhatItsFormatCanHold) {
   EXPECT_NO_VG_ERROR();
 }
 
-TEST_F(ImageTest, SurfaceToImageAndBackIsLosslessInEveryFormat) {
-  const VGImageFormat formats[] = {VG_sRGBX_8888, VG_sRGBA_8888, VG_sRGBA_8888_PRE, VG_lRGBX_8888, VG_lRGBA_8888,
-                                   VG_sABGR_8888, VG_sL_8, VG_A_1};
+// The 8888 formats keep every colour byte whatever their colour space, and
+// the alpha byte where they have alpha; without alpha it comes back opaque.
+// (The other formats keep less: see image_format_test.cpp.)
+TEST_F(ImageTest, SurfaceToImageAndBackIsLosslessInThe8888Formats) {
+  struct Case {
+    VGImageFormat format;
+    bool has_alpha;
+  };
+  const Case cases[] = {{VG_sRGBX_8888, false}, {VG_sRGBA_8888, true}, {VG_sRGBA_8888_PRE, true},
+                        {VG_lRGBX_8888, false}, {VG_lRGBA_8888, true}, {VG_sABGR_8888, true},
+                        {VG_sXRGB_8888, false}, {VG_lBGRA_8888_PRE, true}};
   pattern_surface();
   const std::vector<std::uint8_t> original = pixels();
-  for (VGImageFormat f : formats) {
-    VGImage image = create(f, kWidth, kHeight);
+  std::vector<std::uint8_t> opaque = original;
+  for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  for (const Case& c : cases) {
+    VGImage image = create(c.format, kWidth, kHeight);
     vgGetPixels(image, 0, 0, 0, 0, kWidth, kHeight);
     fill_surface({1, 2, 3, 4});
     vgSetPixels(0, 0, image, 0, 0, kWidth, kHeight);
-    EXPECT_EQ(pixels(), original) << "format " << f;
+    EXPECT_EQ(pixels(), c.has_alpha ? original : opaque) << "format " << c.format;
     vgDestroyImage(image);
+    pixels() = original;
   }
   EXPECT_NO_VG_ERROR();
 }

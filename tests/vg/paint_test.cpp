@@ -239,7 +239,8 @@ TEST_F(PaintTest, ColourRampRules) {
       {"no stops: black to white", {}, 0, 64, 255},
       {"only invalid stops: black to white", {-0.5f, 1, 1, 1, 1, 1.5f, 1, 1, 1, 1}, 0, 64, 255},
       {"ends padded with the nearest stop", {0.5f, 1, 1, 1, 1, 0.75f, 0, 0, 0, 1}, 255, 255, 0},
-      {"an out-of-order stop is dropped", {0, 0, 0, 0, 1, 0.5f, 1, 1, 1, 1, 0.25f, 0, 0, 0, 1, 1, 1, 1, 1, 1}, 4, 131, 255},
+      // OpenVG 1.1 §9.3.3: stops out of order void the whole sequence.
+      {"a stop out of order: black to white", {0, 0, 0, 0, 1, 0.5f, 1, 1, 1, 1, 0.25f, 0, 0, 0, 1, 1, 1, 1, 1, 1}, 0, 64, 255},
       {"colours are clamped", {0, -1, 0, 0, 1, 1, 2, 0, 0, 1}, 0, 64, 255},
       {"equal offsets make a sharp step", {0, 0, 0, 0, 1, 0.5f, 0, 0, 0, 1, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0, 255},
   };

@@ -55,9 +55,13 @@ TEST_F(PathTest, CreationArgumentsAreChecked) {
 
 TEST_F(PathTest, PathParametersAreReadOnly) {
   VGPath p = create();
+  // Setting a read-only parameter has no effect and is no error.
   vgSetParameterf(p, VG_PATH_SCALE, 2);
-  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
+  EXPECT_NO_VG_ERROR();
   EXPECT_EQ(vgGetParameterf(p, VG_PATH_SCALE), 1.0f);
+  // A parameter paths do not have is an error, set or got.
+  vgSetParameteri(p, VG_PAINT_TYPE, VG_PAINT_TYPE_COLOR);
+  EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
   vgGetParameteri(p, VG_PAINT_TYPE);
   EXPECT_VG_ERROR(VG_ILLEGAL_ARGUMENT_ERROR);
   vgDestroyPath(p);

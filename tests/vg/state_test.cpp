@@ -293,7 +293,7 @@ TEST_F(StateTest, LimitsAreReadOnlyAndReal) {
       {VG_MAX_COLOR_RAMP_STOPS, 32},
       {VG_MAX_IMAGE_WIDTH, 16384},
       {VG_MAX_IMAGE_HEIGHT, 16384},
-      {VG_MAX_IMAGE_PIXELS, 64.0 * 1024 * 1024},
+      {VG_MAX_IMAGE_PIXELS, 16384.0 * 16384},  // width x height fits
       {VG_MAX_IMAGE_BYTES, 256.0 * 1024 * 1024},
       {VG_MAX_GAUSSIAN_STD_DEVIATION, 16},
   };
@@ -303,6 +303,7 @@ TEST_F(StateTest, LimitsAreReadOnlyAndReal) {
     EXPECT_EQ(vgGeti(l.type), static_cast<VGint>(l.value));
   }
   EXPECT_GE(vgGetf(VG_MAX_FLOAT), 1e10f);
+  EXPECT_LE(static_cast<long long>(vgGeti(VG_MAX_IMAGE_WIDTH)) * vgGeti(VG_MAX_IMAGE_HEIGHT), vgGeti(VG_MAX_IMAGE_PIXELS));
   EXPECT_NO_VG_ERROR();
 }
 
