@@ -59,7 +59,11 @@ struct SrcOverBlender : agg::blender_rgba_plain<agg::rgba8, agg::order_rgba> {
 
   [[gnu::always_inline]] static inline void blend_pix(value_type* p, value_type r, value_type g, value_type b,
                                                       value_type alpha) {
-    if (alpha == 0) return;
+    if (alpha == 0) {
+      // Nothing over nothing: transparent black (OpenVG 1.1 §13.3).
+      if (p[Order::A] == 0) p[Order::R] = p[Order::G] = p[Order::B] = 0;
+      return;
+    }
     if (p[Order::A] == color_type::base_mask) {
       p[Order::R] = color_type::lerp(p[Order::R], r, alpha);
       p[Order::G] = color_type::lerp(p[Order::G], g, alpha);
