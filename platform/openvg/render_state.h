@@ -85,12 +85,26 @@ class SrcOverPixels : public SrcOverBase {
 
   void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
     if (c.a == color_type::base_mask && cover == agg::cover_mask) return copy_hline(x, y, len, c);
+    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, nullptr);
     SrcOverBase::blend_hline(x, y, len, c, cover);
+  }
+  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
+    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
+    SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
   }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
+  }
+
+ private:
+  // A transparent colour over a transparent pixel leaves transparent black
+  // (OpenVG 1.1 §13.3); AGG would skip the run and keep the old colour.
+  void clear_transparent(int x, int y, unsigned len, const agg::int8u* covers) {
+    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
+    for (unsigned i = 0; i < len; ++i, p += 4)
+      if (p[3] == 0 && (!covers || covers[i] != 0)) p[0] = p[1] = p[2] = 0;
   }
 };
 
