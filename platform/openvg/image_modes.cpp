@@ -15,6 +15,7 @@
 #include <new>
 
 #include "openvg/image_spans.h"
+#include "openvg/linear_light.h"
 #include "openvg/paint_spans.h"
 #include "openvg/render_state.h"
 
@@ -77,16 +78,27 @@ double blend_colour(VGBlendMode mode, double cs, double cd, double as, double ad
 
 std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
+// A colour byte as a value in [0, 1], in linear light when `linear`, and back.
+double colour_value(std::uint8_t v, bool linear) {
+  return linear ? LinearLightTables::get().to_linear[v] / 65535.0 : v / 255.0;
+}
+std::uint8_t colour_byte(double v, bool linear) {
+  if (!linear) return to_byte(v);
+  return LinearLightTables::get().to_srgb[static_cast<std::size_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535))];
+}
+
 // One pixel of a stencilled draw: `p` the destination, `image` and `paint`
-// the colours there, `cover` the coverage after the mask.
-void stencil_pixel(VGBlendMode mode, std::uint8_t* p, const agg::rgba8& image, const agg::rgba8& paint,
+// the colours there, `cover` the coverage after the mask; paint and
+// destination colours blend in linear light on a linear surface.
+void stencil_pixel(VGBlendMode mode, bool linear, std::uint8_t* p, const agg::rgba8& image, const agg::rgba8& paint,
                    agg::cover_type cover) {
   constexpr double k = 1.0 / 255;
   const double ai = image.a * k, ap = paint.a * k, ad = p[3] * k, coverage = cover * k;
   const double as = ai * ap;
   const double alpha = blend_alpha(mode, as, ad);
   const double image_colour[3] = {image.r * k, image.g * k, image.b * k};
-  const double paint_colour[3] = {paint.r * k, paint.g * k, paint.b * k};
+  const double paint_colour[3] = {colour_value(paint.r, linear), colour_value(paint.g, linear),
+                                  colour_value(paint.b, linear)};
   // Interpolated by coverage in premultiplied form.
   const double out_alpha = coverage * alpha + (1 - coverage) * ad;
   if (!(out_alpha > 0)) {
@@ -94,9 +106,9 @@ void stencil_pixel(VGBlendMode mode, std::uint8_t* p, const agg::rgba8& image, c
     return;
   }
   for (int c = 0; c < 3; ++c) {
-    const double cd = p[c] * k;
+    const double cd = colour_value(p[c], linear);
     const double blended = blend_colour(mode, paint_colour[c], cd, image_colour[c] * as, ad);
-    p[c] = to_byte((coverage * blended + (1 - coverage) * ad * cd) / out_alpha);
+    p[c] = colour_byte((coverage * blended + (1 - coverage) * ad * cd) / out_alpha, linear);
   }
   p[3] = to_byte(out_alpha);
 }
@@ -133,7 +145,7 @@ void sweep_stencil(Context& ctx, RenderState& st, Surface& surface, Spans& spans
         const std::size_t at = static_cast<std::size_t>(y) * surface.width + px;
         const agg::cover_type cover = mask ? agg::rgba8::multiply(span->covers[i], mask[at]) : span->covers[i];
         if (cover == 0) continue;
-        stencil_pixel(ctx.blend_mode, surface.row(y) + 4 * static_cast<std::size_t>(px), image[i], paint[at], cover);
+        stencil_pixel(ctx.blend_mode, surface.linear, surface.row(y) + 4 * static_cast<std::size_t>(px), image[i], paint[at], cover);
       }
     }
   }

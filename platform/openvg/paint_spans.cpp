@@ -151,6 +151,8 @@ template void render_paint(SrcOverRenderer&, RenderState&, Context&, Paint&, con
 template void render_paint(CompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 template void render_paint(MaskedSrcOverRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 template void render_paint(MaskedCompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(LinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(MaskedLinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 template void render_paint(PaintCapture&, RenderState&, Context&, Paint&, const Matrix&);
 
 }  // namespace platform::vg

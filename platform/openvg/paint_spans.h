@@ -55,6 +55,8 @@ extern template void render_paint(SrcOverRenderer&, RenderState&, Context&, Pain
 extern template void render_paint(CompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 extern template void render_paint(MaskedSrcOverRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 extern template void render_paint(MaskedCompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+extern template void render_paint(LinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+extern template void render_paint(MaskedLinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 extern template void render_paint(PaintCapture&, RenderState&, Context&, Paint&, const Matrix&);
 
 }  // namespace platform::vg

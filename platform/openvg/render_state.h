@@ -36,6 +36,7 @@
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
 #include "openvg/fast_fills.h"
+#include "openvg/linear_light.h"
 #include "openvg/mask.h"
 #include "openvg/paint.h"
 #include "openvg/path.h"
@@ -169,6 +170,8 @@ using SrcOverRenderer = agg::renderer_mclip<SrcOverPixels>;
 using CompOpRenderer = agg::renderer_mclip<CompOpPixels>;
 using MaskedSrcOverRenderer = agg::renderer_mclip<MaskedPixels<SrcOverPixels>>;
 using MaskedCompOpRenderer = agg::renderer_mclip<MaskedPixels<CompOpPixels>>;
+using LinearLightRenderer = agg::renderer_mclip<LinearLightPixels>;
+using MaskedLinearLightRenderer = agg::renderer_mclip<MaskedPixels<LinearLightPixels>>;
 
 // A colour-transform value as applied (OpenVG 1.1 §13.1): within
 // [-limit, limit], an undefined value counting as 0.
@@ -215,6 +218,12 @@ struct RenderState {
   MaskedPixels<CompOpPixels> masked_comp_op_pixels{comp_op_pixels, mask};
   MaskedSrcOverRenderer masked_src_over{masked_src_over_pixels};
   MaskedCompOpRenderer masked_comp_op{masked_comp_op_pixels};
+
+  // A linear-light surface's, plain and masked.
+  LinearLightPixels linear_pixels{buffer};
+  MaskedPixels<LinearLightPixels> masked_linear_pixels{linear_pixels, mask};
+  LinearLightRenderer linear{linear_pixels};
+  MaskedLinearLightRenderer masked_linear{masked_linear_pixels};
 
   // Saturating conversion to fixed point: geometry far off the surface
   // cannot overflow the rasteriser's coordinates.
@@ -304,29 +313,41 @@ inline void prepare_renderer(Renderer& ren, RenderState& st, const Context& ctx,
     for (const PixelRect& r : ctx.scissor_region) ren.add_clip_box(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
 }
 
-// Calls draw(renderer) with the renderers that apply the surface's mask;
-// sets VG_OUT_OF_MEMORY_ERROR and draws nothing when it cannot be made.
+// Calls draw(renderer) with the renderer for a masked draw or a linear-light
+// surface; sets VG_OUT_OF_MEMORY_ERROR and draws nothing when the mask
+// cannot be made.
 template <class Draw>
-[[gnu::noinline]] void with_masked_renderer(Context& ctx, RenderState& st, Surface& surface, Draw& draw) {
-  std::uint8_t* mask = surface_mask(surface);
-  if (!mask) return set_error(ctx, VG_OUT_OF_MEMORY_ERROR);
-  st.mask_buffer.attach(mask, static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
-                        surface.width);
+[[gnu::noinline]] void with_special_renderer(Context& ctx, RenderState& st, Surface& surface, Draw& draw) {
+  const bool masked = masking_active(ctx);
+  if (masked) {
+    std::uint8_t* mask = surface_mask(surface);
+    if (!mask) return set_error(ctx, VG_OUT_OF_MEMORY_ERROR);
+    st.mask_buffer.attach(mask, static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
+                          surface.width);
+  }
+  if (surface.linear) {
+    st.linear_pixels.comp_op(to_agg(ctx.blend_mode));
+    if (!masked) {
+      prepare_renderer(st.linear, st, ctx, surface);
+      return draw(st.linear);
+    }
+    prepare_renderer(st.masked_linear, st, ctx, surface);
+    return draw(st.masked_linear);
+  }
   if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
     prepare_renderer(st.masked_src_over, st, ctx, surface);
-    draw(st.masked_src_over);
-  } else {
-    st.comp_op_pixels.comp_op(to_agg(ctx.blend_mode));
-    prepare_renderer(st.masked_comp_op, st, ctx, surface);
-    draw(st.masked_comp_op);
+    return draw(st.masked_src_over);
   }
+  st.comp_op_pixels.comp_op(to_agg(ctx.blend_mode));
+  prepare_renderer(st.masked_comp_op, st, ctx, surface);
+  draw(st.masked_comp_op);
 }
 
 // Calls draw(renderer) with the renderer of the context's blend mode, through
-// the mask when masking is on.
+// the mask when masking is on, blending in linear light on a linear surface.
 template <class Draw>
 inline void with_renderer(Context& ctx, RenderState& st, Surface& surface, Draw draw) {
-  if (masking_active(ctx)) [[unlikely]] return with_masked_renderer(ctx, st, surface, draw);
+  if (masking_active(ctx) || surface.linear) [[unlikely]] return with_special_renderer(ctx, st, surface, draw);
   if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
     prepare_renderer(st.src_over, st, ctx, surface);
     draw(st.src_over);
