@@ -14,6 +14,7 @@
 #include <cmath>
 #include <new>
 
+#include "openvg/blend_equations.h"
 #include "openvg/image_spans.h"
 #include "openvg/linear_light.h"
 #include "openvg/paint_spans.h"
@@ -47,34 +48,6 @@ struct MultipliedSpans {
     if (table) table->apply(span, len);
   }
 };
-
-// The blending functions of OpenVG 1.1 §13.2-13.5 on values in [0, 1]: the
-// result's alpha, and its premultiplied colour from non-premultiplied
-// source and destination colours.
-double blend_alpha(VGBlendMode mode, double as, double ad) {
-  switch (mode) {
-    case VG_BLEND_SRC: return as;
-    case VG_BLEND_SRC_IN: case VG_BLEND_DST_IN: return as * ad;
-    case VG_BLEND_ADDITIVE: return std::min(as + ad, 1.0);
-    default: return as + ad * (1 - as);
-  }
-}
-
-double blend_colour(VGBlendMode mode, double cs, double cd, double as, double ad) {
-  const double s = as * cs, d = ad * cd;
-  switch (mode) {
-    case VG_BLEND_SRC: return s;
-    case VG_BLEND_DST_OVER: return s * (1 - ad) + d;
-    case VG_BLEND_SRC_IN: return s * ad;
-    case VG_BLEND_DST_IN: return d * as;
-    case VG_BLEND_MULTIPLY: return s * (1 - ad) + d * (1 - as) + s * d;
-    case VG_BLEND_SCREEN: return s + d - s * d;
-    case VG_BLEND_DARKEN: return std::min(s + d * (1 - as), d + s * (1 - ad));
-    case VG_BLEND_LIGHTEN: return std::max(s + d * (1 - as), d + s * (1 - ad));
-    case VG_BLEND_ADDITIVE: return std::min(s + d, std::min(as + ad, 1.0));
-    default: return s + d * (1 - as);  // source over
-  }
-}
 
 std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 

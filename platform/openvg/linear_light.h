@@ -2,11 +2,12 @@
 // keeps its bytes in the platform's one form (non-premultiplied sRGB, so
 // every copy in and out is unchanged); on a linear surface the blend itself
 // takes place in linear light, as OpenVG 1.1 §13 has it for a linear
-// destination: source and destination are converted to 16-bit linear values,
-// blended there by the blend mode, and converted back. Internal to the
-// renderer.
+// destination: source and destination colours are converted to linear
+// values, blended there by the blend mode, and converted back. Internal to
+// the renderer.
 #pragma once
 
+#include <VG/openvg.h>
 #include <agg_pixfmt_rgba.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "openvg/blend_equations.h"
 
 namespace platform::vg {
 
@@ -40,24 +43,33 @@ struct LinearLightTables {
   }
 };
 
-// A blender for AGG's custom-blend pixel format: the blend mode's AGG
-// composition operator applied in linear light.
+// A blender for AGG's custom-blend pixel format: the blend mode's equations
+// in linear light, in floating point, the coverage interpolating between the
+// result and what was there in premultiplied form. The pixel format's
+// operator is the VGBlendMode itself.
 struct LinearLightBlender {
   using color_type = agg::rgba8;
   using order_type = agg::order_rgba;
   using value_type = color_type::value_type;
-  using Wide = agg::rgba16;
-  using WideBlend = agg::comp_op_adaptor_rgba_plain<Wide, agg::order_rgba>;
 
   static void blend_pix(unsigned op, value_type* p, value_type r, value_type g, value_type b, value_type a,
                         agg::cover_type cover) {
     const LinearLightTables& t = LinearLightTables::get();
-    Wide::value_type wide[4] = {t.to_linear[p[0]], t.to_linear[p[1]], t.to_linear[p[2]],
-                                static_cast<Wide::value_type>(p[3] * 257)};
-    WideBlend::blend_pix(op, wide, t.to_linear[r], t.to_linear[g], t.to_linear[b],
-                         static_cast<Wide::value_type>(a * 257), cover);
-    p[0] = t.to_srgb[wide[0]], p[1] = t.to_srgb[wide[1]], p[2] = t.to_srgb[wide[2]];
-    p[3] = static_cast<value_type>((wide[3] + 128) / 257);
+    const VGBlendMode mode = static_cast<VGBlendMode>(op);
+    constexpr double k = 1.0 / 255, unit = 1.0 / 65535;
+    const double as = a * k, ad = p[3] * k, coverage = cover * k;
+    const double alpha = coverage * blend_alpha(mode, as, ad) + (1 - coverage) * ad;
+    if (!(alpha > 0)) {
+      p[0] = p[1] = p[2] = p[3] = 0;  // a transparent result is transparent black
+      return;
+    }
+    const value_type source[3] = {r, g, b};
+    for (int c = 0; c < 3; ++c) {
+      const double cs = t.to_linear[source[c]] * unit, cd = t.to_linear[p[c]] * unit;
+      const double v = (coverage * blend_colour(mode, cs, cd, as, ad) + (1 - coverage) * ad * cd) / alpha;
+      p[c] = t.to_srgb[static_cast<std::size_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535))];
+    }
+    p[3] = static_cast<value_type>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   }
 };
 

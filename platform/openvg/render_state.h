@@ -326,7 +326,7 @@ template <class Draw>
                           surface.width);
   }
   if (surface.linear) {
-    st.linear_pixels.comp_op(to_agg(ctx.blend_mode));
+    st.linear_pixels.comp_op(static_cast<unsigned>(ctx.blend_mode));  // LinearLightBlender takes the mode
     if (!masked) {
       prepare_renderer(st.linear, st, ctx, surface);
       return draw(st.linear);
