@@ -212,6 +212,9 @@ VGMaskLayer vgCreateMaskLayer(VGint width, VGint height) {
     if (width <= 0 || height <= 0 || width > kMaxImageWidth || height > kMaxImageHeight ||
         static_cast<long long>(width) * height > kMaxImagePixels) {
       set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+    } else if (!target_surface(*ctx)) {
+      // Without a surface there is no mask to be compatible with: no layer,
+      // and no error (OpenVG 1.1 §7.2).
     } else {
       MaskLayer* layer = nullptr;
       try {

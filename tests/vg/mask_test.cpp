@@ -89,6 +89,19 @@ TEST_F(SurfaceMaskTest, AFreshSurfaceMaskIsAllOnesAndMaskingOffIgnoresTheMask) {
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(SurfaceMaskTest, ANewDrawingSurfaceFindsItsMaskAllOnes) {
+  vgMask(VG_INVALID_HANDLE, VG_CLEAR_MASK, 0, 0, kWidth, kHeight);
+  vc_test::Canvas other(8, 8);
+  context().make_current(&other);
+  headless().make_current();  // back on the first surface: its mask is reset
+  EXPECT_EQ(mask_at(3, 3), 255);
+  // Without a surface no mask layer is made, and no error is set.
+  context().make_current(nullptr);
+  EXPECT_EQ(vgCreateMaskLayer(4, 4), VG_INVALID_HANDLE);
+  EXPECT_NO_VG_ERROR();
+  headless().make_current();
+}
+
 TEST_F(SurfaceMaskTest, TheRegionIsClippedToTheSurfaceAndToTheSource) {
   // Clearing a rectangle partly off the surface.
   vgMask(VG_INVALID_HANDLE, VG_CLEAR_MASK, -5, -5, 10, 10);
