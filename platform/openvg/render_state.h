@@ -93,6 +93,22 @@ class SrcOverPixels : public SrcOverBase {
     if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
     SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
   }
+  // AGG's loop, except that a transparent colour over a transparent pixel
+  // leaves transparent black rather than being skipped.
+  void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const agg::int8u* covers,
+                         agg::int8u cover) {
+    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
+    for (unsigned i = 0; i < len; ++i, p += 4) {
+      const color_type& c = colors[i];
+      const unsigned k = covers ? covers[i] : cover;
+      if (k == 0) continue;
+      if (c.a == color_type::base_mask && k == agg::cover_mask) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        continue;
+      }
+      SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, static_cast<agg::cover_type>(k));
+    }
+  }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
