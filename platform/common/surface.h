@@ -13,10 +13,22 @@ namespace platform {
 // pixel in memory order red, green, blue, alpha (VG_sABGR_8888 on a
 // little-endian machine), non-premultiplied sRGB, row 0 the bottom row.
 // Its contents survive a buffer swap.
+//
+// `linear` and `premultiplied` record the colour space and alpha format the
+// surface was created with (EGL_VG_COLORSPACE, EGL_VG_ALPHA_FORMAT); the
+// bytes keep the form above whatever they say, and OpenVG converts where
+// pixels enter or leave through a format.
+//
+// The alpha mask (OpenVG 1.1 §7.2) is one byte a pixel, row 0 the bottom
+// row, 255 meaning coverage 1. It is made on first use, all ones, and made
+// again all ones whenever its size no longer matches the surface's.
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+  std::vector<std::uint8_t> mask;    // width * height bytes, or empty until used
+  bool linear = false;
+  bool premultiplied = false;
 
   std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
 };

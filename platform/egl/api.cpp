@@ -260,9 +260,9 @@ EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
   if (const EGLint error = read_native_window(win, window); error != EGL_SUCCESS)
     return fail(error, EGL_NO_SURFACE);
   records().native_window = {true, window};
-  EGLint render_buffer = EGL_BACK_BUFFER;
+  WindowRequest request;
   const EGLint error = for_each_attribute(attrib_list, [&](EGLint name, EGLint value) {
-    return window_attribute(name, value, render_buffer);
+    return window_attribute(name, value, request);
   });
   if (error != EGL_SUCCESS) return fail(error, EGL_NO_SURFACE);
   if (element_has_surface(window.element)) return fail(EGL_BAD_ALLOC, EGL_NO_SURFACE);
@@ -272,7 +272,8 @@ EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
   const SurfaceRef surface = add_surface(found, SurfaceKind::Window, window.width, window.height);
   if (!surface) return EGL_NO_SURFACE;
   surface->element = window.element;
-  surface->render_buffer = render_buffer;
+  surface->render_buffer = request.render_buffer;
+  apply_vg_format(*surface, request.format);
   return succeed(surface->handle);
 }
 
@@ -295,6 +296,7 @@ EGLSurface eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config, const EGLin
   const SurfaceRef surface = add_surface(found, SurfaceKind::Pbuffer, width, height);
   if (!surface) return EGL_NO_SURFACE;
   surface->largest_pbuffer = request.largest;
+  apply_vg_format(*surface, request.format);
   return succeed(surface->handle);
 }
 

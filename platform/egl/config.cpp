@@ -11,7 +11,10 @@
 namespace platform::egl {
 namespace {
 
-constexpr EGLint kSurfaceTypes = EGL_WINDOW_BIT | EGL_PBUFFER_BIT | EGL_SWAP_BEHAVIOR_PRESERVED_BIT;
+// Every configuration takes OpenVG surfaces in linear light and with
+// premultiplied alpha as well as sRGB, non-premultiplied ones.
+constexpr EGLint kSurfaceTypes = EGL_WINDOW_BIT | EGL_PBUFFER_BIT | EGL_SWAP_BEHAVIOR_PRESERVED_BIT |
+                                 EGL_VG_COLORSPACE_LINEAR_BIT | EGL_VG_ALPHA_FORMAT_PRE_BIT;
 constexpr EGLint kApis = EGL_OPENVG_BIT | EGL_OPENGL_ES_BIT;
 constexpr EGLint kMaxPbufferSide = 16384;
 
@@ -32,10 +35,10 @@ constexpr Config make_config(EGLint id, EGLint depth, EGLint stencil, EGLint sam
   };
 }
 
-constexpr std::array<Config, 3> kConfigs = {
+// No multisampled configuration: the renderer samples every pixel once.
+constexpr std::array<Config, 2> kConfigs = {
     make_config(1, 0, 0, 0),
     make_config(2, 24, 8, 0),
-    make_config(3, 24, 8, 4),
 };
 
 // How eglChooseConfig compares a requested value with a configuration's.

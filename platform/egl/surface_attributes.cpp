@@ -12,26 +12,33 @@ namespace {
 constexpr int kMaxWindowSide = 16384;
 
 // The attributes both kinds of surface take: OpenVG's colour space and alpha
-// format. Only sRGB, non-premultiplied colour buffers exist.
-EGLint vg_surface_attribute(EGLint name, EGLint value) {
+// format. Every configuration offers both of each.
+EGLint vg_surface_attribute(EGLint name, EGLint value, VgSurfaceFormat& format) {
   if (name == EGL_VG_COLORSPACE) {
-    if (value == EGL_VG_COLORSPACE_sRGB) return EGL_SUCCESS;
-    return value == EGL_VG_COLORSPACE_LINEAR ? EGL_BAD_MATCH : EGL_BAD_ATTRIBUTE;
+    if (value != EGL_VG_COLORSPACE_sRGB && value != EGL_VG_COLORSPACE_LINEAR) return EGL_BAD_ATTRIBUTE;
+    format.linear = value == EGL_VG_COLORSPACE_LINEAR;
+    return EGL_SUCCESS;
   }
   if (name == EGL_VG_ALPHA_FORMAT) {
-    if (value == EGL_VG_ALPHA_FORMAT_NONPRE) return EGL_SUCCESS;
-    return value == EGL_VG_ALPHA_FORMAT_PRE ? EGL_BAD_MATCH : EGL_BAD_ATTRIBUTE;
+    if (value != EGL_VG_ALPHA_FORMAT_NONPRE && value != EGL_VG_ALPHA_FORMAT_PRE) return EGL_BAD_ATTRIBUTE;
+    format.premultiplied = value == EGL_VG_ALPHA_FORMAT_PRE;
+    return EGL_SUCCESS;
   }
   return EGL_BAD_ATTRIBUTE;
 }
 
 }  // namespace
 
-EGLint window_attribute(EGLint name, EGLint value, EGLint& render_buffer) {
-  if (name != EGL_RENDER_BUFFER) return vg_surface_attribute(name, value);
+EGLint window_attribute(EGLint name, EGLint value, WindowRequest& request) {
+  if (name != EGL_RENDER_BUFFER) return vg_surface_attribute(name, value, request.format);
   if (value != EGL_BACK_BUFFER && value != EGL_SINGLE_BUFFER) return EGL_BAD_ATTRIBUTE;
-  render_buffer = value;
+  request.render_buffer = value;
   return EGL_SUCCESS;
+}
+
+void apply_vg_format(SurfaceObject& surface, const VgSurfaceFormat& format) {
+  surface.pixels.linear = format.linear;
+  surface.pixels.premultiplied = format.premultiplied;
 }
 
 EGLint pbuffer_attribute(EGLint name, EGLint value, PbufferRequest& request) {
@@ -45,7 +52,7 @@ EGLint pbuffer_attribute(EGLint name, EGLint value, PbufferRequest& request) {
     case EGL_TEXTURE_TARGET:
       return value == EGL_NO_TEXTURE || value == EGL_TEXTURE_2D ? EGL_SUCCESS : EGL_BAD_ATTRIBUTE;
     case EGL_MIPMAP_TEXTURE: return EGL_SUCCESS;
-    default: return vg_surface_attribute(name, value);
+    default: return vg_surface_attribute(name, value, request.format);
   }
 }
 
@@ -76,8 +83,12 @@ bool query_surface_value(const SurfaceObject& surface, EGLint attribute, EGLint&
     case EGL_MULTISAMPLE_RESOLVE: value = surface.multisample_resolve; return true;
     case EGL_RENDER_BUFFER: value = surface.render_buffer; return true;
     case EGL_SWAP_BEHAVIOR: value = surface.swap_behavior; return true;
-    case EGL_VG_ALPHA_FORMAT: value = EGL_VG_ALPHA_FORMAT_NONPRE; return true;
-    case EGL_VG_COLORSPACE: value = EGL_VG_COLORSPACE_sRGB; return true;
+    case EGL_VG_ALPHA_FORMAT:
+      value = surface.pixels.premultiplied ? EGL_VG_ALPHA_FORMAT_PRE : EGL_VG_ALPHA_FORMAT_NONPRE;
+      return true;
+    case EGL_VG_COLORSPACE:
+      value = surface.pixels.linear ? EGL_VG_COLORSPACE_LINEAR : EGL_VG_COLORSPACE_sRGB;
+      return true;
     default: return false;
   }
 }

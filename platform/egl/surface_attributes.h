@@ -9,14 +9,30 @@
 
 namespace platform::egl {
 
+// The OpenVG colour space and alpha format a surface is asked for
+// (EGL_VG_COLORSPACE, EGL_VG_ALPHA_FORMAT).
+struct VgSurfaceFormat {
+  bool linear = false;
+  bool premultiplied = false;
+};
+
+struct WindowRequest {
+  EGLint render_buffer = EGL_BACK_BUFFER;
+  VgSurfaceFormat format;
+};
+
 // One pair of a window surface's attribute list; EGL_SUCCESS or its error.
-EGLint window_attribute(EGLint name, EGLint value, EGLint& render_buffer);
+EGLint window_attribute(EGLint name, EGLint value, WindowRequest& request);
 
 struct PbufferRequest {
   EGLint width = 0;
   EGLint height = 0;
   EGLint largest = EGL_FALSE;
+  VgSurfaceFormat format;
 };
+
+// Gives `surface` the colour space and alpha format of `format`.
+void apply_vg_format(SurfaceObject& surface, const VgSurfaceFormat& format);
 
 // One pair of a pbuffer's attribute list; EGL_SUCCESS or its error.
 EGLint pbuffer_attribute(EGLint name, EGLint value, PbufferRequest& request);

@@ -185,6 +185,9 @@ void destroy_context(Context* context) {
 void make_current(Context* context, Surface* surface) {
   detail::current = context;
   if (!context) return;
+  // A context that takes up another surface finds its mask all ones
+  // (OpenVG 1.1 §7.2).
+  if (surface && surface != context->surface) surface->mask.clear();
   context->surface = surface;
   update_scissor_region(*context);
 }

@@ -19,8 +19,10 @@ Rgba8 color_transformed(const Context& ctx, Rgba8 c) {
   const std::uint8_t in[4] = {c.r, c.g, c.b, c.a};
   std::uint8_t out[4];
   for (int k = 0; k < 4; ++k) {
-    const double v = in[k] / 255.0 * ctx.color_transform_values[k] + ctx.color_transform_values[4 + k];
-    out[k] = static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0) * 255));
+    // Scale and bias clamped as applied (OpenVG 1.1 §13.1), then the result.
+    const double scale = clamped_transform_value(ctx.color_transform_values[k], 127);
+    const double bias = clamped_transform_value(ctx.color_transform_values[4 + k], 1);
+    out[k] = static_cast<std::uint8_t>(std::lround(std::clamp(in[k] / 255.0 * scale + bias, 0.0, 1.0) * 255));
   }
   return {out[0], out[1], out[2], out[3]};
 }
@@ -86,5 +88,10 @@ void render_paint(Renderer& ren, RenderState& st, Context& ctx, Paint& paint, co
 
 template void render_paint(SrcOverRenderer&, RenderState&, Context&, Paint&, const Matrix&);
 template void render_paint(CompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(MaskedSrcOverRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(MaskedCompOpRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(LinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(MaskedLinearLightRenderer&, RenderState&, Context&, Paint&, const Matrix&);
+template void render_paint(PaintCapture&, RenderState&, Context&, Paint&, const Matrix&);
 
 }  // namespace platform::vg

@@ -12,7 +12,6 @@
 // work; a stroke of zero width draws nothing; an image with a corner at or
 // behind the eye, or whose matrix cannot be inverted, draws nothing; without
 // a surface nothing is drawn and no error is set.
-#include <agg_gamma_functions.h>
 #include <agg_renderer_scanline.h>
 #include <agg_span_interpolator_linear.h>
 #include <agg_span_interpolator_trans.h>
@@ -24,6 +23,7 @@
 
 #include "openvg/coverage_cache.h"
 #include "openvg/fast_fills.h"
+#include "openvg/image_modes.h"
 #include "openvg/image_spans.h"
 #include "openvg/paint_spans.h"
 #include "openvg/render.h"
@@ -39,11 +39,11 @@ void prepare_rasterizer(RenderState& st, const Context& ctx, const PixelRect& ar
   st.rasterizer.reset();
   st.rasterizer.clip_box(area.x0, area.y0, area.x1, area.y1);
   st.rasterizer.filling_rule(rule);
-  if (st.gamma_quality != ctx.rendering_quality) {
-    // Without anti-aliasing a pixel is in when at least half of it is covered.
-    if (ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED) st.rasterizer.gamma(agg::gamma_threshold(0.5));
-    else st.rasterizer.gamma(agg::gamma_none());
-    st.gamma_quality = ctx.rendering_quality;
+  if (ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED) [[unlikely]] {
+    // The geometry is sampled at pixel centres and arrives as disjoint
+    // whole-pixel runs (add_geometry()).
+    st.centres.reset(area.x0, area.y0, area.x1, area.y1, rule == agg::fill_even_odd);
+    st.rasterizer.filling_rule(agg::fill_non_zero);
   }
 }
 
@@ -86,14 +86,38 @@ float stroke_reach(const Context& ctx) {
 
 // --- paths ----------------------------------------------------------------------------
 
+// The four corners of an image in surface space as a closed polygon.
+class QuadSource {
+ public:
+  explicit QuadSource(const double (*points)[2]) : points_(points) {}
+  void rewind(unsigned) { index_ = 0; }
+  unsigned vertex(double* x, double* y) {
+    if (index_ == 4) return ++index_, unsigned{agg::path_cmd_end_poly} | unsigned{agg::path_flags_close};
+    if (index_ > 4) return agg::path_cmd_stop;
+    *x = points_[index_][0], *y = points_[index_][1];
+    return index_++ == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to;
+  }
+
+ private:
+  const double (*points_)[2];
+  unsigned index_ = 0;
+};
+
+// True when a fill must take the rasteriser: through the mask, or sampled
+// at pixel centres.
+inline bool uses_general_fill(const Context& ctx) {
+  return masking_active(ctx) || ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED;
+}
+
 void fill_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
   if (fill_rectangle_directly(ctx, st, surface, path, t, area)) return;
-  if (fill_small_solid(ctx, st, surface, path, t)) return;
+  // The coverage cache keeps anti-aliased coverage and writes it unmasked.
+  if (!uses_general_fill(ctx) && fill_small_solid(ctx, st, surface, path, t)) return;
   prepare_rasterizer(st, ctx, area, to_agg(ctx.fill_rule));
   st.source.attach(path.vertices);
   st.transform = to_agg(t);
   st.fill_curves.approximation_scale(kCurveAccuracy);
-  st.rasterizer.add_path(st.fill_curves);
+  add_geometry(st, ctx, st.fill_curves);
   const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_FILL_PAINT_TO_USER));
   with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, fill_paint(ctx), paint_to_surface); });
 }
@@ -120,7 +144,7 @@ void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, co
   style.round_scale = scale * kRoundStrokeAccuracy;
   st.source.attach(st.stroker.outline(path.vertices, style));
   st.transform = to_agg(t);
-  st.rasterizer.add_path(st.fill_transformed);
+  add_geometry(st, ctx, st.fill_transformed);
   const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_STROKE_PAINT_TO_USER));
   with_renderer(ctx, st, surface, [&](auto& ren) { render_paint(ren, st, ctx, stroke_paint(ctx), paint_to_surface); });
 }
@@ -173,9 +197,8 @@ bool project_corners(const agg::trans_perspective& to_surface, const Matrix& m, 
 
 void rasterize_quad(RenderState& st, const Context& ctx, const PixelRect& area, const double points[4][2]) {
   prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
-  st.rasterizer.move_to_d(points[0][0], points[0][1]);
-  for (int i = 1; i < 4; ++i) st.rasterizer.line_to_d(points[i][0], points[i][1]);
-  st.rasterizer.close_polygon();
+  QuadSource outline(points);
+  add_geometry(st, ctx, outline);
 }
 
 }  // namespace
@@ -193,7 +216,13 @@ void draw_image(Context& ctx, Image& image, const Matrix& m) {
 
   RenderState& st = *ctx.render;
   rasterize_quad(st, ctx, area, points);
+
   const bool smooth = smooth_images(ctx) && (image.allowed_quality & ~VG_IMAGE_QUALITY_NONANTIALIASED) != 0;
+  // Under a projective matrix every mode draws as NORMAL (OpenVG 1.1 §10.8).
+  if (ctx.image_mode != VG_DRAW_IMAGE_NORMAL && m.is_affine()) [[unlikely]] {
+    const agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);
+    return draw_image_in_mode(ctx, st, *surface, image, ctx.image_mode, affine, smooth, m);
+  }
   with_renderer(ctx, st, *surface, [&](auto& ren) {
     if (m.is_affine()) {
       agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);
@@ -252,7 +281,10 @@ void vgClear(VGint x, VGint y, VGint width, VGint height) {
   Surface* surface = target_surface(*ctx);
   if (!surface) return;
   const Rgba8 c = quantise(ctx->clear_color.data());
-  const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+  // Stored as a fill would store it: a transparent colour as transparent
+  // black (OpenVG 1.1 §7.3, §13.3).
+  const std::uint8_t colour[4] = {c.a ? c.r : std::uint8_t{0}, c.a ? c.g : std::uint8_t{0},
+                                  c.a ? c.b : std::uint8_t{0}, c.a};
   const long long x1 = static_cast<long long>(x) + width, y1 = static_cast<long long>(y) + height;
   const auto clear_within = [&](const PixelRect& area) {
     const PixelRect r{static_cast<int>(std::max<long long>(x, area.x0)), static_cast<int>(std::max<long long>(y, area.y0)),

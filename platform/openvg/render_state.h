@@ -9,9 +9,11 @@
 // clips it to the scissor region and hands it to the drawing step.
 #pragma once
 
+#include <agg_alpha_mask_u8.h>
 #include <agg_basics.h>
 #include <agg_conv_curve.h>
 #include <agg_conv_transform.h>
+#include <agg_pixfmt_amask_adaptor.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_mclip.h>
@@ -22,11 +24,18 @@
 #include <agg_span_allocator.h>
 #include <agg_trans_affine.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
 #include "openvg/fast_fills.h"
+#include "openvg/linear_light.h"
+#include "openvg/mask.h"
 #include "openvg/paint.h"
 #include "openvg/path.h"
 #include "openvg/stroker.h"
@@ -50,7 +59,11 @@ struct SrcOverBlender : agg::blender_rgba_plain<agg::rgba8, agg::order_rgba> {
 
   [[gnu::always_inline]] static inline void blend_pix(value_type* p, value_type r, value_type g, value_type b,
                                                       value_type alpha) {
-    if (alpha == 0) return;
+    if (alpha == 0) {
+      // Nothing over nothing: transparent black (OpenVG 1.1 §13.3).
+      if (p[Order::A] == 0) p[Order::R] = p[Order::G] = p[Order::B] = 0;
+      return;
+    }
     if (p[Order::A] == color_type::base_mask) {
       p[Order::R] = color_type::lerp(p[Order::R], r, alpha);
       p[Order::G] = color_type::lerp(p[Order::G], g, alpha);
@@ -72,12 +85,42 @@ class SrcOverPixels : public SrcOverBase {
 
   void blend_hline(int x, int y, unsigned len, const color_type& c, agg::int8u cover) {
     if (c.a == color_type::base_mask && cover == agg::cover_mask) return copy_hline(x, y, len, c);
+    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, nullptr);
     SrcOverBase::blend_hline(x, y, len, c, cover);
+  }
+  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
+    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
+    SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
+  }
+  // AGG's loop, except that a transparent colour over a transparent pixel
+  // leaves transparent black rather than being skipped.
+  void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const agg::int8u* covers,
+                         agg::int8u cover) {
+    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
+    for (unsigned i = 0; i < len; ++i, p += 4) {
+      const color_type& c = colors[i];
+      const unsigned k = covers ? covers[i] : cover;
+      if (k == 0) continue;
+      if (c.a == color_type::base_mask && k == agg::cover_mask) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        continue;
+      }
+      SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, static_cast<agg::cover_type>(k));
+    }
   }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
+  }
+
+ private:
+  // A transparent colour over a transparent pixel leaves transparent black
+  // (OpenVG 1.1 §13.3); AGG would skip the run and keep the old colour.
+  void clear_transparent(int x, int y, unsigned len, const agg::int8u* covers) {
+    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
+    for (unsigned i = 0; i < len; ++i, p += 4)
+      if (p[3] == 0 && (!covers || covers[i] != 0)) p[0] = p[1] = p[2] = 0;
   }
 };
 
@@ -107,8 +150,74 @@ class PathSource {
   std::size_t size_ = 0, index_ = 0;
 };
 
+using MaskAccess = agg::amask_no_clip_gray8;
+
+// A pixel format seen through the surface's mask: every coverage is
+// multiplied by the mask's value before blending (OpenVG 1.1 §7.2). AGG's
+// adaptor does the work; a solid run keeps its own coverage here, which the
+// adaptor would drop.
+template <class Pixels>
+class MaskedPixels : public agg::pixfmt_amask_adaptor<Pixels, MaskAccess> {
+  using Base = agg::pixfmt_amask_adaptor<Pixels, MaskAccess>;
+
+ public:
+  using color_type = typename Base::color_type;
+  MaskedPixels(Pixels& pixels, MaskAccess& mask) : Base(pixels, mask), pixels_(&pixels), mask_(&mask) {}
+
+  void blend_hline(int x, int y, unsigned len, const color_type& c, agg::cover_type cover) {
+    covers_.assign(len, cover);
+    mask_->combine_hspan(x, y, covers_.data(), static_cast<int>(len));
+    pixels_->blend_solid_hspan(x, y, len, c, covers_.data());
+  }
+  void blend_vline(int x, int y, unsigned len, const color_type& c, agg::cover_type cover) {
+    covers_.assign(len, cover);
+    mask_->combine_vspan(x, y, covers_.data(), static_cast<int>(len));
+    pixels_->blend_solid_vspan(x, y, len, c, covers_.data());
+  }
+
+ private:
+  Pixels* pixels_;
+  MaskAccess* mask_;
+  std::vector<agg::cover_type> covers_;
+};
+
 using SrcOverRenderer = agg::renderer_mclip<SrcOverPixels>;
 using CompOpRenderer = agg::renderer_mclip<CompOpPixels>;
+using MaskedSrcOverRenderer = agg::renderer_mclip<MaskedPixels<SrcOverPixels>>;
+using MaskedCompOpRenderer = agg::renderer_mclip<MaskedPixels<CompOpPixels>>;
+using LinearLightRenderer = agg::renderer_mclip<LinearLightPixels>;
+using MaskedLinearLightRenderer = agg::renderer_mclip<MaskedPixels<LinearLightPixels>>;
+
+// A colour-transform value as applied (OpenVG 1.1 §13.1): within
+// [-limit, limit], an undefined value counting as 0.
+inline double clamped_transform_value(VGfloat v, double limit) {
+  return std::isnan(v) ? 0.0 : std::clamp(static_cast<double>(v), -limit, limit);
+}
+
+// The colour transform as a table per channel: the inputs are bytes, so
+// every output is worked out once per draw. Scale and bias are clamped as
+// OpenVG 1.1 §13.1 says (scale to [-127, 127], bias to [-1, 1]), then the
+// result to [0, 1]; an undefined value counts as 0.
+struct ColourTable {
+  std::array<std::array<std::uint8_t, 256>, 4> channel;
+
+  void build(const Context& ctx) {
+    for (int k = 0; k < 4; ++k) {
+      const double scale = clamped_transform_value(ctx.color_transform_values[k], 127);
+      const double bias = clamped_transform_value(ctx.color_transform_values[4 + k], 1);
+      for (int v = 0; v < 256; ++v) {
+        const double out = std::clamp(v / 255.0 * scale + bias, 0.0, 1.0);
+        channel[k][v] = static_cast<std::uint8_t>(std::lround(out * 255));
+      }
+    }
+  }
+  void apply(agg::rgba8* span, unsigned len) const {
+    for (unsigned i = 0; i < len; ++i) {
+      agg::rgba8& c = span[i];
+      c.r = channel[0][c.r], c.g = channel[1][c.g], c.b = channel[2][c.b], c.a = channel[3][c.a];
+    }
+  }
+};
 
 struct RenderState {
   agg::rendering_buffer buffer;
@@ -117,13 +226,27 @@ struct RenderState {
   SrcOverRenderer src_over{src_over_pixels};
   CompOpRenderer comp_op{comp_op_pixels};
 
+  // The same through the surface's mask, when VG_MASKING is on.
+  agg::rendering_buffer mask_buffer;
+  MaskAccess mask{mask_buffer};
+  MaskedPixels<SrcOverPixels> masked_src_over_pixels{src_over_pixels, mask};
+  MaskedPixels<CompOpPixels> masked_comp_op_pixels{comp_op_pixels, mask};
+  MaskedSrcOverRenderer masked_src_over{masked_src_over_pixels};
+  MaskedCompOpRenderer masked_comp_op{masked_comp_op_pixels};
+
+  // A linear-light surface's, plain and masked.
+  LinearLightPixels linear_pixels{buffer};
+  MaskedPixels<LinearLightPixels> masked_linear_pixels{linear_pixels, mask};
+  LinearLightRenderer linear{linear_pixels};
+  MaskedLinearLightRenderer masked_linear{masked_linear_pixels};
+
   // Saturating conversion to fixed point: geometry far off the surface
   // cannot overflow the rasteriser's coordinates.
   agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_int_sat> rasterizer;
+  CentreSampler centres;  // the geometry on its way in without anti-aliasing
   agg::scanline_p8 packed;
   agg::scanline_u8 unpacked;
   agg::span_allocator<agg::rgba8> spans;
-  int gamma_quality = -1;  // the rendering quality the rasteriser's gamma is set for
 
   PathSource source;
   agg::trans_affine transform;
@@ -132,6 +255,8 @@ struct RenderState {
   Stroker stroker;  // a stroke's outline, in user space, goes through fill_transformed
 
   RampTable transformed_ramp;  // a ramp under the colour transform
+  ColourTable colour_table;     // the colour transform of the current draw
+  std::vector<agg::rgba8> paint_capture;  // paint colours under an image, by surface pixel (image_modes.h)
 
   CoverageCache coverage;
   agg::scanline_storage_aa8 recording;  // coverage on its way into the cache
@@ -180,9 +305,41 @@ inline void prepare_renderer(Renderer& ren, RenderState& st, const Context& ctx,
     for (const PixelRect& r : ctx.scissor_region) ren.add_clip_box(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
 }
 
-// Calls draw(renderer) with the renderer of the context's blend mode.
+// Calls draw(renderer) with the renderer for a masked draw or a linear-light
+// surface; sets VG_OUT_OF_MEMORY_ERROR and draws nothing when the mask
+// cannot be made.
+template <class Draw>
+[[gnu::noinline]] void with_special_renderer(Context& ctx, RenderState& st, Surface& surface, Draw& draw) {
+  const bool masked = masking_active(ctx);
+  if (masked) {
+    std::uint8_t* mask = surface_mask(surface);
+    if (!mask) return set_error(ctx, VG_OUT_OF_MEMORY_ERROR);
+    st.mask_buffer.attach(mask, static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
+                          surface.width);
+  }
+  if (surface.linear) {
+    st.linear_pixels.comp_op(static_cast<unsigned>(ctx.blend_mode));  // LinearLightBlender takes the mode
+    if (!masked) {
+      prepare_renderer(st.linear, st, ctx, surface);
+      return draw(st.linear);
+    }
+    prepare_renderer(st.masked_linear, st, ctx, surface);
+    return draw(st.masked_linear);
+  }
+  if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
+    prepare_renderer(st.masked_src_over, st, ctx, surface);
+    return draw(st.masked_src_over);
+  }
+  st.comp_op_pixels.comp_op(to_agg(ctx.blend_mode));
+  prepare_renderer(st.masked_comp_op, st, ctx, surface);
+  draw(st.masked_comp_op);
+}
+
+// Calls draw(renderer) with the renderer of the context's blend mode, through
+// the mask when masking is on, blending in linear light on a linear surface.
 template <class Draw>
 inline void with_renderer(Context& ctx, RenderState& st, Surface& surface, Draw draw) {
+  if (masking_active(ctx) || surface.linear) [[unlikely]] return with_special_renderer(ctx, st, surface, draw);
   if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
     prepare_renderer(st.src_over, st, ctx, surface);
     draw(st.src_over);
@@ -193,9 +350,20 @@ inline void with_renderer(Context& ctx, RenderState& st, Surface& surface, Draw 
   }
 }
 
-// Resets the rasteriser for a draw clipped to `area` with `rule`, and sets
-// its gamma for the context's rendering quality.
+// Resets the rasteriser for a draw clipped to `area` with `rule`, and the
+// centre sampler too when anti-aliasing is off.
 void prepare_rasterizer(RenderState& st, const Context& ctx, const PixelRect& area, agg::filling_rule_e rule);
+
+// Adds the geometry of `source` (flattened, in surface coordinates) to the
+// rasteriser that prepare_rasterizer() prepared. Without anti-aliasing the
+// geometry is sampled at pixel centres first (centre_sampling.h) and what
+// goes in is whole pixels.
+template <class Source>
+inline void add_geometry(RenderState& st, const Context& ctx, Source& source) {
+  if (ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED) [[likely]] return st.rasterizer.add_path(source);
+  st.centres.add_path(source);
+  st.centres.emit(st.rasterizer);
+}
 
 // Curves and round joins are flattened twice as finely as AGG's default,
 // to within about a tenth of a pixel.

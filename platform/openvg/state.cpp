@@ -94,10 +94,10 @@ void set_scissor_rects(Context& ctx, const ParamValues& v) {
 
 void set_dash_pattern(Context& ctx, const ParamValues& v) { assign_values(ctx.stroke_dash_pattern, v, kMaxDashCount); }
 
-// Scales and biases are clamped to [-127, 127].
+// Kept as set, and read back so; the renderer clamps scales and biases when
+// it applies them (OpenVG 1.1 §13.1).
 void set_color_transform_values(Context& ctx, const ParamValues& v) {
-  for (std::size_t i = 0; i < 8; ++i)
-    ctx.color_transform_values[i] = static_cast<VGfloat>(std::clamp(v[i], -127.0, 127.0));
+  for (std::size_t i = 0; i < 8; ++i) ctx.color_transform_values[i] = static_cast<VGfloat>(v[i]);
 }
 
 template <auto Limit>

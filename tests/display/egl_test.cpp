@@ -154,10 +154,10 @@ const ErrorCase kErrorCases[] = {
      }},
     {"CreateWindowSurfaceTwiceOnOneWindow", EGL_BAD_ALLOC,
      [](Objects& o) { return eglCreateWindowSurface(o.dpy, o.config, &o.window, nullptr) == EGL_NO_SURFACE; }},
-    {"CreateWindowSurfaceLinearColorSpace", EGL_BAD_MATCH,
+    {"CreateWindowSurfaceUnknownColorSpace", EGL_BAD_ATTRIBUTE,
      [](Objects& o) {
        EGL_DISPMANX_WINDOW_T w = make_window(4, 4);
-       const EGLint list[] = {EGL_VG_COLORSPACE, EGL_VG_COLORSPACE_LINEAR, EGL_NONE};
+       const EGLint list[] = {EGL_VG_COLORSPACE, EGL_VG_ALPHA_FORMAT_PRE, EGL_NONE};
        return eglCreateWindowSurface(o.dpy, o.config, &w, list) == EGL_NO_SURFACE;
      }},
     {"CreateWindowSurfaceUnknownAttribute", EGL_BAD_ATTRIBUTE,
@@ -388,26 +388,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChooseCase{"BringUpRequest",
                    {EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE,
                     EGL_WINDOW_BIT, EGL_NONE},
-                   3, 1},
-        ChooseCase{"NullList", {}, 3, 1},
+                   2, 1},
+        ChooseCase{"NullList", {}, 2, 1},
         ChooseCase{"RedNineBits", {EGL_RED_SIZE, 9, EGL_NONE}, 0, 0},
-        ChooseCase{"AnyDepthPrefersFewerSamples", {EGL_DEPTH_SIZE, 1, EGL_NONE}, 2, 2},
-        ChooseCase{"FourSamples", {EGL_SAMPLES, 4, EGL_NONE}, 1, 3},
+        ChooseCase{"AnyDepth", {EGL_DEPTH_SIZE, 1, EGL_NONE}, 1, 2},
+        ChooseCase{"FourSamplesAreNotOffered", {EGL_SAMPLES, 4, EGL_NONE}, 0, 0},
         ChooseCase{"ConfigIdOverridesTheRest", {EGL_RED_SIZE, 99, EGL_CONFIG_ID, 2, EGL_NONE}, 1, 2},
         ChooseCase{"PixmapSurfaces", {EGL_SURFACE_TYPE, EGL_PIXMAP_BIT, EGL_NONE}, 0, 0},
         ChooseCase{"OpenGlEs2", {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE}, 0, 0},
         ChooseCase{"OpenVgPreservedWindow",
                    {EGL_RENDERABLE_TYPE, EGL_OPENVG_BIT, EGL_SURFACE_TYPE,
                     EGL_WINDOW_BIT | EGL_SWAP_BEHAVIOR_PRESERVED_BIT, EGL_NONE},
-                   3, 1},
-        ChooseCase{"LinearOpenVgSurfaces", {EGL_SURFACE_TYPE, EGL_VG_COLORSPACE_LINEAR_BIT, EGL_NONE}, 0, 0},
+                   2, 1},
+        ChooseCase{"LinearPremultipliedOpenVgSurfaces",
+                   {EGL_SURFACE_TYPE, EGL_VG_COLORSPACE_LINEAR_BIT | EGL_VG_ALPHA_FORMAT_PRE_BIT, EGL_NONE}, 2, 1},
         ChooseCase{"LuminanceBuffer", {EGL_COLOR_BUFFER_TYPE, EGL_LUMINANCE_BUFFER, EGL_NONE}, 0, 0},
-        ChooseCase{"RedDontCare", {EGL_RED_SIZE, EGL_DONT_CARE, EGL_NONE}, 3, 1},
+        ChooseCase{"RedDontCare", {EGL_RED_SIZE, EGL_DONT_CARE, EGL_NONE}, 2, 1},
         ChooseCase{"SlowCaveat", {EGL_CONFIG_CAVEAT, EGL_SLOW_CONFIG, EGL_NONE}, 0, 0},
         ChooseCase{"LevelOne", {EGL_LEVEL, 1, EGL_NONE}, 0, 0},
-        ChooseCase{"PbufferLimitIsIgnored", {EGL_MAX_PBUFFER_WIDTH, 1 << 30, EGL_NONE}, 3, 1},
-        ChooseCase{"TransparentValueIgnoredWithoutType", {EGL_TRANSPARENT_RED_VALUE, 7, EGL_NONE}, 3, 1},
-        ChooseCase{"LaterValueWins", {EGL_RED_SIZE, 9, EGL_RED_SIZE, 8, EGL_NONE}, 3, 1}),
+        ChooseCase{"PbufferLimitIsIgnored", {EGL_MAX_PBUFFER_WIDTH, 1 << 30, EGL_NONE}, 2, 1},
+        ChooseCase{"TransparentValueIgnoredWithoutType", {EGL_TRANSPARENT_RED_VALUE, 7, EGL_NONE}, 2, 1},
+        ChooseCase{"LaterValueWins", {EGL_RED_SIZE, 9, EGL_RED_SIZE, 8, EGL_NONE}, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Egl, ChooseConfigReturnsAtMostConfigSize) {

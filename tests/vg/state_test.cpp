@@ -270,12 +270,14 @@ TEST_F(StateTest, ScissorRectsBeyondTheLimitAreIgnored) {
   EXPECT_NO_VG_ERROR();
 }
 
-TEST_F(StateTest, ColourTransformValuesAreClamped) {
+// They are clamped where they are applied, not where they are stored
+// (OpenVG 1.1 §13.1; image_mode_test.cpp checks the applied values).
+TEST_F(StateTest, ColourTransformValuesReadBackAsSet) {
   const VGfloat values[8] = {200, -200, 1, 1, 0.5f, 0, 0, -130};
   vgSetfv(VG_COLOR_TRANSFORM_VALUES, 8, values);
   VGfloat back[8];
   vgGetfv(VG_COLOR_TRANSFORM_VALUES, 8, back);
-  EXPECT_EQ(std::vector<VGfloat>(back, back + 8), (std::vector<VGfloat>{127, -127, 1, 1, 0.5f, 0, 0, -127}));
+  EXPECT_EQ(std::vector<VGfloat>(back, back + 8), (std::vector<VGfloat>{200, -200, 1, 1, 0.5f, 0, 0, -130}));
   EXPECT_NO_VG_ERROR();
 }
 
