@@ -84,18 +84,33 @@ void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<s
   with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
 }
 
-// Rasterises the whole shape at its fraction of a pixel, wherever the surface
-// and the scissor cut it (they clip when the coverage is written).
-void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+// The box the shape lies in at its phase, with a margin.
+PixelRect placed_box(const Path& path, const Placement& at) {
   const Matrix& local = at.local;
   const float mx = local.m[0] * path.centre_x + local.m[3] * path.centre_y + local.m[6];
   const float my = local.m[1] * path.centre_x + local.m[4] * path.centre_y + local.m[7];
-  const PixelRect box{static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
-                      static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
-  prepare_rasterizer(st, ctx, box, to_agg(ctx.fill_rule));
+  return {static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
+          static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
+}
+
+// Points the converters at the path under the placement's transform.
+void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
   st.source.attach(path.vertices);
-  st.transform = to_agg(local);
+  st.transform = to_agg(at.local);
   st.fill_curves.approximation_scale(kCurveAccuracy);
+}
+
+// Anti-aliased shapes go through the box rasteriser, whose cells and
+// scanlines are AGG's own; without anti-aliasing, through AGG's rasteriser
+// (its coverage threshold).
+bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
+
+// Rasterises the whole shape at its phase, wherever the surface and the
+// scissor cut it (they clip when the coverage is written), with AGG's
+// rasteriser.
+void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+  prepare_rasterizer(st, ctx, placed_box(path, at), to_agg(ctx.fill_rule));
+  prepare_outline(st, path, at);
   st.rasterizer.add_path(st.fill_curves);
 }
 
@@ -115,6 +130,28 @@ bool write_and_record(Context& ctx, RenderState& st, Surface& surface, const Pla
     }
   });
   return true;
+}
+
+// The same through the box rasteriser; false when it holds nothing.
+bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const Path& path, const Placement& at,
+                          agg::rgba8 colour, bool record) {
+  const PixelRect box = placed_box(path, at);
+  if (!st.box_raster.start(box, to_agg(ctx.fill_rule))) {
+    rasterize_placed(ctx, st, path, at);
+    return write_and_record(ctx, st, surface, at, colour, record);
+  }
+  prepare_outline(st, path, at);
+  st.box_raster.add_path(st.fill_curves);
+  if (record) st.recording.prepare();
+  bool drawn = false;
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
+    drawn = st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
+      agg::render_scanline_aa_solid(line, moved, colour);
+      if (record) st.recording.render(line);
+    });
+  });
+  return drawn;
 }
 
 // Stores what write_and_record() recorded (nothing when `drawn` is false:
@@ -143,8 +180,13 @@ bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& pat
       return true;
     }
   const bool record = reused && st.coverage.seen_before(key);
-  rasterize_placed(ctx, st, path, at);
-  const bool drawn = write_and_record(ctx, st, surface, at, colour, record);
+  bool drawn;
+  if (uses_box_raster(ctx)) {
+    drawn = box_write_and_record(ctx, st, surface, path, at, colour, record);
+  } else {
+    rasterize_placed(ctx, st, path, at);
+    drawn = write_and_record(ctx, st, surface, at, colour, record);
+  }
   if (record) store(st, key, drawn);
   return true;
 }

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "openvg/box_raster.h"
 #include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
@@ -258,6 +259,7 @@ struct RenderState {
   ColourTable colour_table;     // the colour transform of the current draw
   std::vector<agg::rgba8> paint_capture;  // paint colours under an image, by surface pixel (image_modes.h)
 
+  BoxRaster box_raster;  // small solid shapes
   CoverageCache coverage;
   agg::scanline_storage_aa8 recording;  // coverage on its way into the cache
 };
