@@ -1,7 +1,9 @@
 // The small-shape rasteriser. See box_raster.h. The edge walk below follows
 // AGG's rasterizer_cells_aa (line() and render_hline()) step for step, so
 // that every cell gets the cover and area AGG would give it; only where the
-// cells are kept differs.
+// cells are kept differs. Edges arrive clipped to the box, at most
+// kMaxBoxSide pixels of 256 steps each way, so every product and quotient
+// fits 32 bits (AGG needs 64 for any size), which divides faster.
 #include "openvg/box_raster.h"
 
 #include <algorithm>
@@ -58,20 +60,20 @@ void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
   if (ex1 == ex2) return add(ex1, ey, y2 - y1, (fx1 + fx2) * (y2 - y1));
 
   // A run of adjacent cells on the row.
-  long long p = static_cast<long long>(kScale - fx1) * (y2 - y1);
+  int p = (kScale - fx1) * (y2 - y1);
   int first = kScale, incr = 1;
-  long long dx = static_cast<long long>(x2) - x1;
-  if (dx < 0) p = static_cast<long long>(fx1) * (y2 - y1), first = 0, incr = -1, dx = -dx;
-  int delta = static_cast<int>(p / dx);
-  long long mod = p % dx;
+  int dx = x2 - x1;
+  if (dx < 0) p = fx1 * (y2 - y1), first = 0, incr = -1, dx = -dx;
+  int delta = p / dx;
+  int mod = p % dx;
   if (mod < 0) --delta, mod += dx;
   add(ex1, ey, delta, (fx1 + first) * delta);
   ex1 += incr;
   y1 += delta;
   if (ex1 != ex2) {
-    p = static_cast<long long>(kScale) * (y2 - y1 + delta);
-    int lift = static_cast<int>(p / dx);
-    long long rem = p % dx;
+    p = kScale * (y2 - y1 + delta);
+    int lift = p / dx;
+    int rem = p % dx;
     if (rem < 0) --lift, rem += dx;
     mod -= dx;
     while (ex1 != ex2) {
@@ -88,8 +90,8 @@ void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
 }
 
 void BoxRaster::line(int x1, int y1, int x2, int y2) {
-  const long long dx = static_cast<long long>(x2) - x1;
-  long long dy = static_cast<long long>(y2) - y1;
+  const int dx = x2 - x1;
+  int dy = y2 - y1;
   const int ex1 = x1 >> kShift;
   int ey1 = y1 >> kShift;
   const int ey2 = y2 >> kShift;
@@ -111,18 +113,18 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
   }
 
   // Several rows: a row's part of the line each.
-  long long p = (kScale - fy1) * dx;
+  int p = (kScale - fy1) * dx;
   if (dy < 0) p = fy1 * dx, first = 0, incr = -1, dy = -dy;
-  int delta = static_cast<int>(p / dy);
-  long long mod = p % dy;
+  int delta = p / dy;
+  int mod = p % dy;
   if (mod < 0) --delta, mod += dy;
   int x_from = x1 + delta;
   render_hline(ey1, x1, fy1, x_from, first);
   ey1 += incr;
   if (ey1 != ey2) {
     p = kScale * dx;
-    int lift = static_cast<int>(p / dy);
-    long long rem = p % dy;
+    int lift = p / dy;
+    int rem = p % dy;
     if (rem < 0) --lift, rem += dy;
     mod -= dy;
     while (ey1 != ey2) {
