@@ -52,7 +52,9 @@ void set_scene(std::size_t banner_length, bool moving) {
     particles[i].x = 60 + 90 * i;
     particles[i].y = 150 + 40 * i;
     particles[i].diameter = 35 + 12 * i;
-    if (!moving) particles[i].vx = 0, particles[i].vy = 0;
+    // Launch speeds in the show's ranges, the same every run.
+    particles[i].vx = moving ? (i % 2 ? -1 : 1) * (10 + 3 * i) : 0;
+    particles[i].vy = moving ? 25 + 2 * i : 0;
   }
   gravity = moving ? 0.4 : 0;
   std::string banner;
