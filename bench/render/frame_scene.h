@@ -67,11 +67,13 @@ constexpr float kBannerSize = 19, kBannerX = 12, kBannerY = 28;
 const std::array<int, kBannerGlyphs>& banner_text();
 
 // A block of text: lines of banner glyphs, each line `per_line` glyphs long
-// (the last one shorter), the first baseline at (x, y) and the next ones
-// `leading` pixels below.
+// (the last one shorter), the first baseline at (x, y), the next ones
+// `leading` pixels below and each `indent` pixels further right than the
+// one above (fractions of a pixel give every line other placements).
 struct TextBlock {
   float x, y, size, leading;
   int glyphs, per_line;
+  float indent = 0;
 };
 
 // Fills a width x height RGBA buffer with a picture-like pattern for the snapshot.

@@ -13,8 +13,9 @@
 //                lines, all drifting on the surface (2,000 visible glyphs).
 //                Goal: <= 0.25.
 //   Discs/count/surface  unlabelled discs drifting by fractions of a pixel.
-//   Glyphs/count/moving  lines of glyphs at 12.3 points on 1920 x 1080; moving:1
-//                moves the block by a fraction of a pixel every frame.
+//   Glyphs/count/moving  lines of glyphs at 12.3 points on 1920 x 1080, each
+//                line at other fractions of a pixel; moving:1 moves the block
+//                by a fraction of a pixel every frame.
 //   ClearAndSnapshot/surface  the frame's memory-bound part against one
 //                memcpy of the canvas, both hot. Goal: ours_per_memcpy <= 1.1.
 //   OffSurfaceGlyph  one glyph wholly off the surface, drawn as text draws it
@@ -228,7 +229,8 @@ BENCHMARK(BM_Discs)
 void BM_Glyphs(benchmark::State& state) {
   Renderers& r = renderers(1920, 1080);
   const bool moving = state.range(1) != 0;
-  const TextBlock block{5.2f, 1060.4f, 12.3f, 14, static_cast<int>(state.range(0)), 150};
+  // Every line at other fractions of a pixel: up to 10,000 distinct placements.
+  const TextBlock block{5.2f, 1060.4f, 12.3f, 14.29f, static_cast<int>(state.range(0)), 150, 0.137f};
   Comparison compare;
   int frame = 0;
   for (auto _ : state) {
