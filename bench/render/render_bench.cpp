@@ -1,7 +1,9 @@
 // Frames through our OpenVG beside cairo doing the same work, timed
 // alternately in the same iterations so that both see the same machine state;
-// every frame benchmark reports ours_per_cairo. These benchmarks report, they
-// check nothing (the README's benchmark section lists the goals).
+// every frame benchmark reports ours_per_cairo, and those that clear and copy
+// the snapshot also floor_per_cairo, the ratio of that memory-bound part
+// alone. These benchmarks report, they check nothing (the README's benchmark
+// section lists the goals).
 //
 //   ShowFrame/surface/moving  the show's frame: clear, full-surface snapshot
 //                copy, seven labelled discs, two banner bands, 40 banner
@@ -96,10 +98,22 @@ class Comparison {
     cairo_ += nanoseconds(cairo);
   }
 
+  // The same for a frame whose first part, the clear and the snapshot copy,
+  // is memory-bound: it is timed apart as well, and reported as a floor
+  // (floor_per_cairo), what the ratio would be if drawing cost nothing.
+  template <class Memory, class Drawing, class Cairo>
+  void frame(Memory&& memory, Drawing&& drawing, Cairo&& cairo) {
+    const double part = nanoseconds(memory);
+    memory_ += part;
+    ours_ += part + nanoseconds(drawing);
+    cairo_ += nanoseconds(cairo);
+  }
+
   void report(benchmark::State& state) const {
     set_microseconds(state, "ours_us", ours_);
     set_microseconds(state, "cairo_us", cairo_);
     state.counters["ours_per_cairo"] = ours_ / cairo_;
+    if (memory_ > 0) state.counters["floor_per_cairo"] = memory_ / cairo_;
     const vc_test::CoverageCounts after = vc_test::coverage_counts();
     const double lookups = static_cast<double>(after.lookups - before_.lookups);
     state.counters["cache_hit_rate"] = lookups > 0 ? static_cast<double>(after.hits - before_.hits) / lookups : 0;
@@ -108,7 +122,7 @@ class Comparison {
 
  private:
   vc_test::CoverageCounts before_;
-  double ours_ = 0, cairo_ = 0;
+  double ours_ = 0, cairo_ = 0, memory_ = 0;
 };
 
 // The show's seven discs, placed on a surface of any size as on 720 x 576.
@@ -129,6 +143,8 @@ void BM_ShowFrame(benchmark::State& state) {
         [&] {
           r.ours.clear_white();
           r.ours.copy_snapshot();
+        },
+        [&] {
           r.ours.draw_vector_part(discs);
           r.ours.finish();
         },
@@ -184,6 +200,8 @@ void BM_StressFrame(benchmark::State& state) {
         [&] {
           r.ours.clear_white();
           r.ours.copy_snapshot();
+        },
+        [&] {
           r.ours.draw_discs(discs, true);
           r.ours.draw_block(text);
           r.ours.finish();
