@@ -1,15 +1,17 @@
+// The frames through cairo. See cairo_frame.h.
 #include "cairo_frame.h"
 
 #include <VG/openvg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
 
 namespace render_bench {
 
-CairoFrame::CairoFrame() {
-  target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+CairoFrame::CairoFrame(int width, int height) : width_(width), height_(height) {
+  target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cr_ = cairo_create(target_);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);  // OpenVG's initial rule, which the library keeps
   cairo_set_line_width(cr_, 0);                        // as every frame begins
@@ -45,9 +47,9 @@ CairoFrame::CairoFrame() {
     cairo_new_path(cr_);
   }
 
-  snapshot_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  snapshot_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_surface_flush(snapshot_);
-  paint_picture(cairo_image_surface_get_data(snapshot_));  // same stride: 720 * 4 bytes
+  paint_picture(cairo_image_surface_get_data(snapshot_), width, height);  // same stride: width * 4 bytes
   cairo_surface_mark_dirty(snapshot_);
 }
 
@@ -78,7 +80,7 @@ void CairoFrame::draw_text(float x, float y, const int* glyphs, int count, float
   float pen = x;
   for (int i = 0; i < count; ++i) {
     cairo_matrix_t placement;  // scale to the size, place at the pen, flip to top-down rows
-    cairo_matrix_init(&placement, size / 65536.0, 0, 0, -size / 65536.0, pen, kHeight - y);
+    cairo_matrix_init(&placement, size / 65536.0, 0, 0, -size / 65536.0, pen, height_ - y);
     cairo_set_matrix(cr_, &placement);
     cairo_new_path(cr_);
     cairo_append_path(cr_, glyphs_[glyphs[i]]);
@@ -88,19 +90,33 @@ void CairoFrame::draw_text(float x, float y, const int* glyphs, int count, float
   cairo_identity_matrix(cr_);
 }
 
-void CairoFrame::draw_vector_part() {
-  for (const Disc& disc : discs()) {
+void CairoFrame::draw_block(const TextBlock& block) {
+  fill_colour(255, 255, 255);
+  std::vector<int> line(static_cast<std::size_t>(block.per_line));
+  for (int i = 0; i < block.per_line; ++i) line[i] = banner_text()[i % kBannerGlyphs];
+  float x = block.x, y = block.y;
+  for (int done = 0; done < block.glyphs; done += block.per_line, y -= block.leading, x += block.indent)
+    draw_text(x, y, line.data(), std::min(block.per_line, block.glyphs - done), block.size);
+}
+
+void CairoFrame::draw_discs(const std::vector<Disc>& discs, bool labels) {
+  for (const Disc& disc : discs) {
     fill_colour(disc.red, disc.green, disc.blue);
     cairo_new_path(cr_);
-    cairo_arc(cr_, disc.x, kHeight - disc.y, disc.diameter / 2, 0, 2 * std::numbers::pi);
+    cairo_arc(cr_, disc.x, height_ - disc.y, disc.diameter / 2, 0, 2 * std::numbers::pi);
     cairo_fill_preserve(cr_);
     cairo_stroke(cr_);
+    if (!labels) continue;
     const int gray = label_is_black(disc) ? 0 : 255;
     fill_colour(gray, gray, gray);
     const float size = static_cast<float>(static_cast<int>(label_size(disc)));
     const float half = text_width(kLabel.data(), static_cast<int>(kLabel.size()), size) / 2;
     draw_text(disc.x - half, disc.y - size / 2, kLabel.data(), static_cast<int>(kLabel.size()), size);
   }
+}
+
+void CairoFrame::draw_vector_part(const std::vector<Disc>& discs) {
+  draw_discs(discs, true);
   const struct {
     int red, green, blue;
     double y, height;
@@ -108,19 +124,18 @@ void CairoFrame::draw_vector_part() {
   for (const auto& band : bands) {
     fill_colour(band.red, band.green, band.blue);
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, 0, kHeight - band.y - band.height, kWidth, band.height);
+    cairo_rectangle(cr_, 0, height_ - band.y - band.height, width_, band.height);
     cairo_fill_preserve(cr_);
     cairo_stroke(cr_);
   }
   fill_colour(255, 255, 255);
   draw_text(kBannerX, kBannerY, banner_text().data(), kBannerGlyphs, kBannerSize);
-  cairo_surface_flush(target_);
 }
 
 std::array<int, 3> CairoFrame::rgb(int x, int y) const {
   cairo_surface_flush(target_);
   const unsigned char* row =
-      cairo_image_surface_get_data(target_) + (kHeight - 1 - y) * cairo_image_surface_get_stride(target_);
+      cairo_image_surface_get_data(target_) + (height_ - 1 - y) * cairo_image_surface_get_stride(target_);
   std::uint32_t argb;
   std::memcpy(&argb, row + 4 * x, 4);
   return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),

@@ -1,4 +1,4 @@
-// The same frame drawn by cairo into an ARGB32 image surface: the same discs,
+// The same frames drawn by cairo into an ARGB32 image surface: the same discs,
 // bands and glyph outlines (quadratics raised to cubics), the same even-odd
 // fill rule, default antialiasing, y flipped to cairo's top-down rows.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frame_scene.h"
 
@@ -14,22 +15,26 @@ namespace render_bench {
 
 class CairoFrame {
  public:
-  CairoFrame();
+  explicit CairoFrame(int width = kWidth, int height = kHeight);
   ~CairoFrame();
   CairoFrame(const CairoFrame&) = delete;
   CairoFrame& operator=(const CairoFrame&) = delete;
 
   void clear_white();
-  void draw_vector_part();
-  void copy_snapshot();  // paint of a 720 x 576 image with OPERATOR_SOURCE
+  void copy_snapshot();  // a plain copy: paint of the snapshot with OPERATOR_SOURCE
+  void draw_discs(const std::vector<Disc>& discs, bool labels);
+  void draw_vector_part(const std::vector<Disc>& discs);
+  void draw_text(float x, float y, const int* glyphs, int count, float size);
+  void draw_block(const TextBlock& block);  // in white
+  void finish() { cairo_surface_flush(target_); }
 
   // Pixel (x, y), row 0 at the bottom as on our surface, as R, G, B.
   std::array<int, 3> rgb(int x, int y) const;
 
  private:
   void fill_colour(int red, int green, int blue);
-  void draw_text(float x, float y, const int* glyphs, int count, float size);
 
+  int width_, height_;
   cairo_surface_t* target_ = nullptr;
   cairo_surface_t* snapshot_ = nullptr;
   cairo_t* cr_ = nullptr;

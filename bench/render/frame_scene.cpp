@@ -1,5 +1,9 @@
+// The frames' geometry: glyph outlines, disc placements and flights, the
+// banner text and the snapshot picture. See frame_scene.h.
 #include "frame_scene.h"
 
+#include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -63,17 +67,59 @@ const std::array<GlyphOutline, kGlyphCount>& glyph_outlines() {
   return outlines;
 }
 
-const std::array<Disc, 7>& discs() {
-  static const std::array<Disc, 7> all = {{
-      {96, 470, 35, 255, 255, 0},
-      {230, 380, 50, 0, 0, 255},
-      {395, 488, 64, 200, 40, 60},
-      {560, 400, 78, 30, 200, 120},
-      {640, 210, 92, 128, 128, 128},
-      {170, 190, 106, 250, 150, 20},
-      {420, 220, 120, 90, 20, 160},
+const std::vector<Disc>& show_discs() {
+  // Speeds of balloons at every stage of their flight: rising, at the top, falling.
+  static const std::vector<Disc> all = {{
+      {96, 470, 35, 255, 255, 0, 14, 4},
+      {230, 380, 50, 0, 0, 255, -21, 17},
+      {395, 488, 64, 200, 40, 60, 11, -6},
+      {560, 400, 78, 30, 200, 120, -26, 29},
+      {640, 210, 92, 128, 128, 128, 18, 33},
+      {170, 190, 106, 250, 150, 20, -12, -14},
+      {420, 220, 120, 90, 20, 160, 23, 9},
   }};
   return all;
+}
+
+std::vector<Disc> spread_discs(int count, int width, int height) {
+  std::mt19937 random(1234);
+  const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  std::vector<Disc> all;
+  for (int i = 0; i < count; ++i) {
+    Disc d{uniform(0, width), uniform(0, height), uniform(35, 120), static_cast<std::uint8_t>(random()),
+           static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+    d.vx = uniform(10, 30) * (i % 2 ? -1 : 1);
+    d.vy = uniform(-20, 25);
+    all.push_back(d);
+  }
+  return all;
+}
+
+void fly(std::vector<Disc>& discs, int width, int height) {
+  constexpr float kGravity = 0.4f;
+  for (Disc& d : discs) {
+    d.x += d.vx / 4;
+    d.y += d.vy / 4;
+    d.vy -= kGravity / 1.25f;
+    if (d.x < -50) d.x = width + 50;
+    if (d.x > width + 50) d.x = -50;
+    if (d.y > height + 50) d.y = -50;
+    if (d.y < -50) {  // launched again, with its old speeds turned upwards
+      d.x = d.vx < 0 ? static_cast<float>(width) : 0.0f;
+      d.y = 0;
+      d.vy = 25 + std::fmod(d.diameter, 15.0f);
+    }
+  }
+}
+
+std::vector<Disc> drifted(const std::vector<Disc>& base, int frame) {
+  std::vector<Disc> out = base;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float phase = 0.07f * static_cast<float>(frame) + static_cast<float>(i);
+    out[i].x += 6 * std::sin(phase);
+    out[i].y += 6 * std::cos(1.3f * phase);
+  }
+  return out;
 }
 
 float text_width(const int* glyphs, int count, float size) {
@@ -101,12 +147,12 @@ const std::array<int, kBannerGlyphs>& banner_text() {
   return text;
 }
 
-void paint_picture(std::uint8_t* pixels) {
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * kWidth + x) * 4;
-      p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
-      p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
+void paint_picture(std::uint8_t* pixels, int width, int height) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x * 255 / width);
+      p[1] = static_cast<std::uint8_t>(y * 255 / height);
       p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
       p[3] = 255;
     }

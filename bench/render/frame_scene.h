@@ -1,5 +1,6 @@
-// The geometry of one application frame, shared by both renderers: seven
-// labelled discs, the two banner bands and a line of banner text, with glyphs
+// The geometry of the frames both renderers draw, shared by them: labelled
+// discs (still, or flying as the show's balloons fly), the two banner bands,
+// lines of banner text, and the snapshot picture under it all; glyphs come
 // from five hand-written letter-like outlines.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 namespace render_bench {
 
+// The show's canvas, where a surface size is not given.
 constexpr int kWidth = 720, kHeight = 576;
 
 // One glyph outline in 16.16 fixed point per point of text size, y up, the pen
@@ -27,8 +29,26 @@ const std::array<GlyphOutline, kGlyphCount>& glyph_outlines();
 struct Disc {
   float x, y, diameter;  // centre, bottom-up canvas pixels
   std::uint8_t red, green, blue;
+  float vx = 0, vy = 0;  // pixels a frame, times 4, as the show keeps them
 };
-const std::array<Disc, 7>& discs();
+
+// The seven discs of the show's frame, in fixed places.
+const std::vector<Disc>& show_discs();
+
+// `count` discs spread over a width x height surface, diameters 35 to 120,
+// each with a launch speed like the show's balloons (seeded, so every run
+// draws the same flights).
+std::vector<Disc> spread_discs(int count, int width, int height);
+
+// One frame of the show's physics: a disc moves by a quarter of its speed
+// and falls under gravity; off the sides it wraps, below the bottom it is
+// launched again from a bottom corner.
+void fly(std::vector<Disc>& discs, int width, int height);
+
+// `base` in frame `frame` of a drift: every disc wanders around its place by
+// up to 6 pixels, by fractions of a pixel from frame to frame, so that it
+// stays on the surface.
+std::vector<Disc> drifted(const std::vector<Disc>& base, int frame);
 
 // The five glyphs of every disc's label.
 constexpr std::array<int, 5> kLabel = {0, 1, 2, 3, 4};
@@ -46,7 +66,17 @@ constexpr int kBannerGlyphs = 40;
 constexpr float kBannerSize = 19, kBannerX = 12, kBannerY = 28;
 const std::array<int, kBannerGlyphs>& banner_text();
 
-// Fills a 720 x 576 RGBA buffer with a picture-like pattern for the snapshot.
-void paint_picture(std::uint8_t* pixels);
+// A block of text: lines of banner glyphs, each line `per_line` glyphs long
+// (the last one shorter), the first baseline at (x, y), the next ones
+// `leading` pixels below and each `indent` pixels further right than the
+// one above (fractions of a pixel give every line other placements).
+struct TextBlock {
+  float x, y, size, leading;
+  int glyphs, per_line;
+  float indent = 0;
+};
+
+// Fills a width x height RGBA buffer with a picture-like pattern for the snapshot.
+void paint_picture(std::uint8_t* pixels, int width, int height);
 
 }  // namespace render_bench

@@ -1,37 +1,70 @@
-// One application frame through our OpenVG beside cairo, timed alternately in
-// the same iterations so both see the same machine state.
+// Frames through our OpenVG beside cairo doing the same work, timed
+// alternately in the same iterations so that both see the same machine state;
+// every frame benchmark reports ours_per_cairo, and those that clear and copy
+// the snapshot also floor_per_cairo, the ratio of that memory-bound part
+// alone. These benchmarks report, they check nothing (the README's benchmark
+// section lists the goals).
 //
-//   VectorPart   seven labelled discs, two banner bands, 40 banner glyphs.
-//                Target: ours <= 0.5 x cairo.
-//   WholeFrame   the full-surface snapshot copy, then the vector part.
-//                Targets: ours <= 0.8 x cairo, <= 3 x memcpy of the 1,658,880 bytes.
+//   ShowFrame/surface/moving  the show's frame: clear, full-surface snapshot
+//                copy, seven labelled discs, two banner bands, 40 banner
+//                glyphs. moving:1 (the headline) flies the discs as the show
+//                does, so labels move by fractions of a pixel; moving:0 keeps
+//                them still (cache-warm). Goal at 720 x 576, moving: <= 0.35.
+//   VectorPart/moving  the same without the clear and the copy. Goal, moving: <= 0.25.
+//   StressFrame  clear, copy, 200 labelled discs and 1,000 more glyphs in
+//                lines, all drifting on the surface (2,000 visible glyphs).
+//                Goal: <= 0.25.
+//   Discs/count/surface  unlabelled discs drifting by fractions of a pixel.
+//   Glyphs/count/moving  lines of glyphs at 12.3 points on 1920 x 1080, each
+//                line at other fractions of a pixel; moving:1 moves the block
+//                by a fraction of a pixel every frame.
+//   ClearAndSnapshot/surface  the frame's memory-bound part against one
+//                memcpy of the canvas, both hot. Goal: ours_per_memcpy <= 1.1.
 //   OffSurfaceGlyph  one glyph wholly off the surface, drawn as text draws it
-//                (vgLoadMatrix, vgMultMatrix, vgDrawPath). Target: <= 10 ns.
-//   OffSurfaceGlyphCallFloor  the same loop calling three functions that do
-//                nothing: what the calls alone cost on this machine.
+//                (vgLoadMatrix, vgMultMatrix, vgDrawPath); CallFloor: the same
+//                loop calling three functions that do nothing.
+//
+// cache_hit_rate is the share of our coverage cache's look-ups it served
+// during the run (small solid fills of paths filled before).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "cairo_frame.h"
 #include "call_floor.h"
+#include "vc_test/vg.h"
 #include "vg_frame.h"
 
 namespace render_bench {
 namespace {
 
+constexpr int kSurfaces[3][2] = {{720, 576}, {1920, 1080}, {3840, 2160}};
+
+// Both renderers on one surface size, made once per size for the whole run.
 struct Renderers {
   VgFrame ours;
   CairoFrame cairo;
+  Renderers(int width, int height) : ours(width, height), cairo(width, height) {}
 };
 
-Renderers& renderers() {
-  static Renderers r;
-  return r;
+Renderers& renderers(int width = kWidth, int height = kHeight) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Renderers>> all;
+  auto& r = all[{width, height}];
+  if (!r) r = std::make_unique<Renderers>(width, height);
+  r->ours.make_current();
+  return *r;
+}
+
+Renderers& renderers_for(const benchmark::State& state, int surface_arg) {
+  const auto& size = kSurfaces[state.range(surface_arg)];
+  return renderers(size[0], size[1]);
 }
 
 double thread_cpu_ns() {
@@ -53,30 +86,209 @@ void set_microseconds(benchmark::State& state, const char* name, double total_ns
   state.counters[name] = total_ns / static_cast<double>(state.iterations()) / 1000.0;
 }
 
+// Times ours and cairo alternately, and reports both, their ratio and the
+// coverage cache's hit rate over the run.
+class Comparison {
+ public:
+  Comparison() : before_(vc_test::coverage_counts()) {}
+
+  template <class Ours, class Cairo>
+  void frame(Ours&& ours, Cairo&& cairo) {
+    ours_ += nanoseconds(ours);
+    cairo_ += nanoseconds(cairo);
+  }
+
+  // The same for a frame whose first part, the clear and the snapshot copy,
+  // is memory-bound: it is timed apart as well, and reported as a floor
+  // (floor_per_cairo), what the ratio would be if drawing cost nothing.
+  template <class Memory, class Drawing, class Cairo>
+  void frame(Memory&& memory, Drawing&& drawing, Cairo&& cairo) {
+    const double part = nanoseconds(memory);
+    memory_ += part;
+    ours_ += part + nanoseconds(drawing);
+    cairo_ += nanoseconds(cairo);
+  }
+
+  void report(benchmark::State& state) const {
+    set_microseconds(state, "ours_us", ours_);
+    set_microseconds(state, "cairo_us", cairo_);
+    state.counters["ours_per_cairo"] = ours_ / cairo_;
+    if (memory_ > 0) state.counters["floor_per_cairo"] = memory_ / cairo_;
+    const vc_test::CoverageCounts after = vc_test::coverage_counts();
+    const double lookups = static_cast<double>(after.lookups - before_.lookups);
+    state.counters["cache_hit_rate"] = lookups > 0 ? static_cast<double>(after.hits - before_.hits) / lookups : 0;
+    state.counters["cache_kib"] = static_cast<double>(after.bytes) / 1024;
+  }
+
+ private:
+  vc_test::CoverageCounts before_;
+  double ours_ = 0, cairo_ = 0, memory_ = 0;
+};
+
+// The show's seven discs, placed on a surface of any size as on 720 x 576.
+std::vector<Disc> show_discs_on(int width, int height) {
+  std::vector<Disc> discs = show_discs();
+  for (Disc& d : discs) d.x = d.x * width / kWidth, d.y = d.y * height / kHeight;
+  return discs;
+}
+
+void BM_ShowFrame(benchmark::State& state) {
+  Renderers& r = renderers_for(state, 0);
+  const bool moving = state.range(1) != 0;
+  const int width = kSurfaces[state.range(0)][0], height = kSurfaces[state.range(0)][1];
+  std::vector<Disc> discs = show_discs_on(width, height);
+  Comparison compare;
+  for (auto _ : state) {
+    compare.frame(
+        [&] {
+          r.ours.clear_white();
+          r.ours.copy_snapshot();
+        },
+        [&] {
+          r.ours.draw_vector_part(discs);
+          r.ours.finish();
+        },
+        [&] {
+          r.cairo.clear_white();
+          r.cairo.copy_snapshot();
+          r.cairo.draw_vector_part(discs);
+          r.cairo.finish();
+        });
+    if (moving) fly(discs, width, height);
+  }
+  compare.report(state);
+}
+BENCHMARK(BM_ShowFrame)
+    ->ArgNames({"surface", "moving"})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_VectorPart(benchmark::State& state) {
   Renderers& r = renderers();
-  double ours = 0, cairo = 0;
+  const bool moving = state.range(0) != 0;
+  std::vector<Disc> discs = show_discs();
+  Comparison compare;
   for (auto _ : state) {
-    ours += nanoseconds([&] { r.ours.draw_vector_part(); });
-    cairo += nanoseconds([&] { r.cairo.draw_vector_part(); });
+    compare.frame(
+        [&] {
+          r.ours.draw_vector_part(discs);
+          r.ours.finish();
+        },
+        [&] {
+          r.cairo.draw_vector_part(discs);
+          r.cairo.finish();
+        });
+    if (moving) fly(discs, kWidth, kHeight);
   }
-  set_microseconds(state, "ours_us", ours);
-  set_microseconds(state, "cairo_us", cairo);
-  state.counters["ours_per_cairo"] = ours / cairo;  // target <= 0.5
+  compare.report(state);
 }
-BENCHMARK(BM_VectorPart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VectorPart)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeFrame(benchmark::State& state) {
+// 1,000 glyphs in 25 lines of 40 at 12 points, over the discs.
+constexpr TextBlock kStressText{8, kHeight - 20, 12, 20, 1000, 40};
+
+void BM_StressFrame(benchmark::State& state) {
   Renderers& r = renderers();
-  const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;  // 1,658,880
-  std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
-  double ours_copy = 0, ours_vector = 0, cairo = 0, copy = 0;
+  const std::vector<Disc> base = spread_discs(200, kWidth, kHeight);
+  Comparison compare;
+  int frame = 0;
   for (auto _ : state) {
-    ours_copy += nanoseconds([&] { r.ours.copy_snapshot(); });
-    ours_vector += nanoseconds([&] { r.ours.draw_vector_part(); });
+    const std::vector<Disc> discs = drifted(base, frame);
+    TextBlock text = kStressText;
+    text.x += 0.37f * static_cast<float>(frame % 16), text.y -= 0.23f * static_cast<float>(frame % 16);
+    compare.frame(
+        [&] {
+          r.ours.clear_white();
+          r.ours.copy_snapshot();
+        },
+        [&] {
+          r.ours.draw_discs(discs, true);
+          r.ours.draw_block(text);
+          r.ours.finish();
+        },
+        [&] {
+          r.cairo.clear_white();
+          r.cairo.copy_snapshot();
+          r.cairo.draw_discs(discs, true);
+          r.cairo.draw_block(text);
+          r.cairo.finish();
+        });
+    ++frame;
+  }
+  compare.report(state);
+}
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Discs(benchmark::State& state) {
+  Renderers& r = renderers_for(state, 1);
+  const auto& size = kSurfaces[state.range(1)];
+  const std::vector<Disc> base = spread_discs(static_cast<int>(state.range(0)), size[0], size[1]);
+  Comparison compare;
+  int frame = 0;
+  for (auto _ : state) {
+    const std::vector<Disc> discs = drifted(base, frame++);
+    compare.frame(
+        [&] {
+          r.ours.draw_discs(discs, false);
+          r.ours.finish();
+        },
+        [&] {
+          r.cairo.draw_discs(discs, false);
+          r.cairo.finish();
+        });
+  }
+  compare.report(state);
+}
+BENCHMARK(BM_Discs)
+    ->ArgNames({"discs", "surface"})
+    ->ArgsProduct({{1, 10, 100, 1000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Glyphs(benchmark::State& state) {
+  Renderers& r = renderers(1920, 1080);
+  const bool moving = state.range(1) != 0;
+  // Every line at other fractions of a pixel: up to 10,000 distinct placements.
+  const TextBlock block{5.2f, 1060.4f, 12.3f, 14.29f, static_cast<int>(state.range(0)), 150, 0.137f};
+  Comparison compare;
+  int frame = 0;
+  for (auto _ : state) {
+    TextBlock at = block;
+    if (moving) at.x += 0.173f * static_cast<float>(frame % 64), at.y -= 0.089f * static_cast<float>(frame % 64);
+    compare.frame(
+        [&] {
+          r.ours.draw_block(at);
+          r.ours.finish();
+        },
+        [&] {
+          r.cairo.draw_block(at);
+          r.cairo.finish();
+        });
+    ++frame;
+  }
+  compare.report(state);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Glyphs)
+    ->ArgNames({"glyphs", "moving"})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ClearAndSnapshot(benchmark::State& state) {
+  Renderers& r = renderers_for(state, 0);
+  const auto& size = kSurfaces[state.range(0)];
+  const std::size_t bytes = static_cast<std::size_t>(size[0]) * size[1] * 4;
+  std::vector<unsigned char> from(bytes, 0x5A), to(bytes, 0);
+  double ours = 0, cairo = 0, copy = 0;
+  for (auto _ : state) {
+    ours += nanoseconds([&] {
+      r.ours.clear_white();
+      r.ours.copy_snapshot();
+      r.ours.finish();
+    });
     cairo += nanoseconds([&] {
+      r.cairo.clear_white();
       r.cairo.copy_snapshot();
-      r.cairo.draw_vector_part();
+      r.cairo.finish();
     });
     copy += nanoseconds([&] {
       std::memcpy(to.data(), from.data(), bytes);
@@ -84,16 +296,13 @@ void BM_WholeFrame(benchmark::State& state) {
       benchmark::ClobberMemory();
     });
   }
-  const double ours = ours_copy + ours_vector;
   set_microseconds(state, "ours_us", ours);
-  set_microseconds(state, "ours_copy_us", ours_copy);
   set_microseconds(state, "cairo_us", cairo);
   set_microseconds(state, "memcpy_us", copy);
-  state.counters["ours_per_cairo"] = ours / cairo;        // target <= 0.8
-  state.counters["ours_per_memcpy"] = ours / copy;        // target <= 3
-  state.counters["ours_copy_per_memcpy"] = ours_copy / copy;
+  state.counters["ours_per_memcpy"] = ours / copy;
+  state.counters["ours_per_cairo"] = ours / cairo;
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAndSnapshot)->ArgName("surface")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Glyphs past the right edge of the surface, placed as text places them:
 // the saved matrix loaded, the glyph's placement multiplied in, the path drawn.
@@ -142,9 +351,11 @@ BENCHMARK(BM_OffSurfaceText)->Unit(benchmark::kMicrosecond);
 void report_agreement() {
   Renderers& r = renderers();
   r.ours.clear_white();
-  r.ours.draw_vector_part();
+  r.ours.draw_vector_part(show_discs());
+  r.ours.finish();
   r.cairo.clear_white();
-  r.cairo.draw_vector_part();
+  r.cairo.draw_vector_part(show_discs());
+  r.cairo.finish();
   int differing = 0, inked = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {

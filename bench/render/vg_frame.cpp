@@ -1,6 +1,9 @@
+// The frames through our OpenVG. See vg_frame.h.
 #include "vg_frame.h"
 
 #include <VG/vgu.h>
+
+#include <algorithm>
 
 namespace render_bench {
 namespace {
@@ -30,7 +33,7 @@ void draw_shape(Append append) {
 
 }  // namespace
 
-VgFrame::VgFrame() : surface_(kWidth, kHeight) {
+VgFrame::VgFrame(int width, int height) : width_(width), height_(height), surface_(width, height) {
   context_.make_current(&surface_);
   vgSetf(VG_STROKE_LINE_WIDTH, 0.0f);  // as every frame begins
 
@@ -43,25 +46,28 @@ VgFrame::VgFrame() : surface_(kWidth, kHeight) {
                      outline.coords.data());
   }
 
-  paint_picture(surface_.pixels().data());
-  snapshot_ = vgCreateImage(VG_lRGBX_8888, kWidth, kHeight, VG_IMAGE_QUALITY_NONANTIALIASED);
+  paint_picture(surface_.pixels().data(), width, height);
+  snapshot_ = vgCreateImage(VG_lRGBX_8888, width, height, VG_IMAGE_QUALITY_NONANTIALIASED);
   vgFinish();
-  vgGetPixels(snapshot_, 0, 0, 0, 0, kWidth, kHeight);
+  vgGetPixels(snapshot_, 0, 0, 0, 0, width, height);
 }
 
 VgFrame::~VgFrame() {
+  make_current();
   vgDestroyImage(snapshot_);
   for (VGPath glyph : glyphs_) vgDestroyPath(glyph);
   vc_test::release_current();
 }
 
+void VgFrame::make_current() { context_.make_current(&surface_); }
+
 void VgFrame::clear_white() {
   const VGfloat white[4] = {1, 1, 1, 1};
   vgSetfv(VG_CLEAR_COLOR, 4, white);
-  vgClear(0, 0, kWidth, kHeight);
+  vgClear(0, 0, width_, height_);
 }
 
-void VgFrame::copy_snapshot() { vgSetPixels(0, 0, snapshot_, 0, 0, kWidth, kHeight); }
+void VgFrame::copy_snapshot() { vgSetPixels(0, 0, snapshot_, 0, 0, width_, height_); }
 
 void VgFrame::draw_text(float x, float y, const int* glyphs, int count, float size) {
   VGfloat saved[9];
@@ -77,23 +83,36 @@ void VgFrame::draw_text(float x, float y, const int* glyphs, int count, float si
   vgLoadMatrix(saved);
 }
 
-void VgFrame::draw_vector_part() {
-  for (const Disc& disc : discs()) {
+void VgFrame::draw_block(const TextBlock& block) {
+  fill_colour(255, 255, 255);
+  std::vector<int> line(static_cast<std::size_t>(block.per_line));
+  for (int i = 0; i < block.per_line; ++i) line[i] = banner_text()[i % kBannerGlyphs];
+  float x = block.x, y = block.y;
+  for (int done = 0; done < block.glyphs; done += block.per_line, y -= block.leading, x += block.indent)
+    draw_text(x, y, line.data(), std::min(block.per_line, block.glyphs - done), block.size);
+}
+
+void VgFrame::draw_discs(const std::vector<Disc>& discs, bool labels) {
+  for (const Disc& disc : discs) {
     fill_colour(disc.red, disc.green, disc.blue);
     draw_shape([&](VGPath p) { vguEllipse(p, disc.x, disc.y, disc.diameter, disc.diameter); });
+    if (!labels) continue;
     const int gray = label_is_black(disc) ? 0 : 255;
     fill_colour(gray, gray, gray);
     const float size = static_cast<float>(static_cast<int>(label_size(disc)));
     const float half = text_width(kLabel.data(), static_cast<int>(kLabel.size()), size) / 2;
     draw_text(disc.x - half, disc.y - size / 2, kLabel.data(), static_cast<int>(kLabel.size()), size);
   }
+}
+
+void VgFrame::draw_vector_part(const std::vector<Disc>& discs) {
+  draw_discs(discs, true);
   fill_colour(0, 0, 0);
-  draw_shape([](VGPath p) { vguRect(p, 0, 0, kWidth, 54); });
+  draw_shape([&](VGPath p) { vguRect(p, 0, 0, static_cast<VGfloat>(width_), 54); });
   fill_colour(128, 0, 192);
-  draw_shape([](VGPath p) { vguRect(p, 0, 20, kWidth, 34); });
+  draw_shape([&](VGPath p) { vguRect(p, 0, 20, static_cast<VGfloat>(width_), 34); });
   fill_colour(255, 255, 255);
   draw_text(kBannerX, kBannerY, banner_text().data(), kBannerGlyphs, kBannerSize);
-  vgFinish();
 }
 
 }  // namespace render_bench

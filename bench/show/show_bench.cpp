@@ -1,6 +1,10 @@
-// One frame of the show: the snapshot copy, seven balloons with five-letter
-// labels and the banner, as the frame loop draws them; plus a soak run that
-// checks that nothing grows over many frames.
+// One frame of the show through the real frame loop: the clear, the snapshot
+// copy, seven balloons with five-letter labels and the banner. The headline
+// case (moving:1) lets the balloons fly as the show flies them, so their
+// labels move by fractions of a pixel; moving:0 holds them still, every label
+// in the coverage cache (cache-warm). These report; cairo is compared with
+// the same frame's geometry in render_bench. Plus a soak run, which fails
+// when OpenVG objects grow over many frames, and peak resident sizes.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -39,18 +43,20 @@ void bring_up_once() {
   up = true;
 }
 
-// Seven balloons in full flight, spread over the canvas, and a running banner.
-void set_scene(std::size_t banner_length) {
+// Seven balloons spread over the canvas, and a running banner; `moving`
+// keeps the balloons' launch speeds and gravity, otherwise they hang still.
+void set_scene(std::size_t banner_length, bool moving) {
   std::strcpy(balloontext, "Hello");
   startParticles();
   for (int i = 0; i < np; ++i) {
     particles[i].x = 60 + 90 * i;
     particles[i].y = 150 + 40 * i;
-    particles[i].vx = 0;
-    particles[i].vy = 0;
     particles[i].diameter = 35 + 12 * i;
+    // Launch speeds in the show's ranges, the same every run.
+    particles[i].vx = moving ? (i % 2 ? -1 : 1) * (10 + 3 * i) : 0;
+    particles[i].vy = moving ? 25 + 2 * i : 0;
   }
-  gravity = 0;  // keep the balloons where they are, frame after frame
+  gravity = moving ? 0.4 : 0;
   std::string banner;
   while (banner.size() < banner_length) banner += "Balloons over the sea ";
   banner.resize(banner_length);
@@ -70,12 +76,20 @@ void frame(int* directioncount) {
 
 void BM_ShowFrame(benchmark::State& state) {
   bring_up_once();
-  set_scene(static_cast<std::size_t>(state.range(0)));
+  set_scene(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
   int directioncount = 0;
+  const vc_test::CoverageCounts before = vc_test::coverage_counts();
   for (auto _ : state) frame(&directioncount);
+  const vc_test::CoverageCounts after = vc_test::coverage_counts();
+  const double lookups = static_cast<double>(after.lookups - before.lookups);
+  state.counters["cache_hit_rate"] = lookups > 0 ? static_cast<double>(after.hits - before.hits) / lookups : 0;
   gravity = 0.4;
 }
-BENCHMARK(BM_ShowFrame)->Arg(20)->Arg(65000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ShowFrame)
+    ->ArgNames({"banner", "moving"})
+    ->ArgsProduct({{20, 65000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 long resident_kib() {
   rusage usage{};
@@ -83,11 +97,11 @@ long resident_kib() {
   return usage.ru_maxrss;
 }
 
-// 50,000 unpaced frames: live OpenVG objects and resident size must not grow.
+// 50,000 unpaced frames: live OpenVG objects must not grow (the run fails
+// when they do); the growth of the resident size is reported.
 void BM_Soak(benchmark::State& state) {
   bring_up_once();
-  set_scene(20);
-  gravity = 0.4;  // real flights, with relaunches
+  set_scene(20, true);  // real flights, with relaunches
   int directioncount = 0;
   for (int i = 0; i < 1000; ++i) frame(&directioncount);  // warm up
   int paths = vc_test::live_paths(), paints = vc_test::live_paints(), images = vc_test::live_images();
@@ -97,6 +111,8 @@ void BM_Soak(benchmark::State& state) {
   state.counters["path_growth"] = vc_test::live_paths() - paths;
   state.counters["paint_growth"] = vc_test::live_paints() - paints;
   state.counters["image_growth"] = vc_test::live_images() - images;
+  if (vc_test::live_paths() != paths || vc_test::live_paints() != paints || vc_test::live_images() != images)
+    state.SkipWithError("OpenVG objects grew over 50,000 frames");
   state.counters["peak_rss_growth_kib"] = static_cast<double>(resident_kib() - rss);
 }
 BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 // surface EGL made current. Neither side sees the other's internals.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -22,6 +24,12 @@ namespace platform {
 // The alpha mask (OpenVG 1.1 §7.2) is one byte a pixel, row 0 the bottom
 // row, 255 meaning coverage 1. It is made on first use, all ones, and made
 // again all ones whenever its size no longer matches the surface's.
+//
+// A clear of the whole surface may be pending: OpenVG defers it, so that a
+// copy over the whole surface that follows makes it needless (the show
+// clears and then copies a snapshot over every pixel). Code that reads or
+// writes `pixels` itself calls settle() first; writing every pixel anew
+// calls drop_pending_clear() instead.
 struct Surface {
   int width = 0;
   int height = 0;
@@ -29,8 +37,26 @@ struct Surface {
   std::vector<std::uint8_t> mask;    // width * height bytes, or empty until used
   bool linear = false;
   bool premultiplied = false;
+  bool clear_pending = false;
+  std::uint8_t pending_colour[4] = {};
 
   std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
+
+  // Writes a pending clear: one pixel, then doubling copies over the rest.
+  void settle() {
+    if (!clear_pending) return;
+    clear_pending = false;
+    const std::size_t bytes = pixels.size();
+    if (bytes < 4) return;
+    std::memcpy(pixels.data(), pending_colour, 4);
+    for (std::size_t done = 4; done < bytes; done *= 2)
+      std::memcpy(pixels.data() + done, pixels.data(), std::min(done, bytes - done));
+  }
+  void defer_clear(const std::uint8_t colour[4]) {
+    std::memcpy(pending_colour, colour, 4);
+    clear_pending = true;
+  }
+  void drop_pending_clear() { clear_pending = false; }
 };
 
 namespace vg {

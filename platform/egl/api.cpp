@@ -531,7 +531,10 @@ EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
     if (simulated_failure("eglSwapBuffers", EGL_BAD_NATIVE_WINDOW)) return EGL_FALSE;
   }
   // Presenting waits for the refresh: not under the lock. `found` keeps the surface alive.
-  if (found->kind == SurfaceKind::Window) platform::host::present(found->pixels, found->swap_interval);
+  if (found->kind == SurfaceKind::Window) {
+    found->pixels.settle();
+    platform::host::present(found->pixels, found->swap_interval);
+  }
   return succeed(EGL_TRUE);
 }
 

@@ -85,6 +85,7 @@ std::uint8_t to_byte(GLfloat unit) { return static_cast<std::uint8_t>(std::lroun
 
 void fill(Surface& surface, const std::array<GLfloat, 4>& color) {
   const std::uint8_t pixel[4] = {to_byte(color[0]), to_byte(color[1]), to_byte(color[2]), to_byte(color[3])};
+  surface.drop_pending_clear();  // every pixel is written
   std::uint8_t* out = surface.pixels.data();
   const std::size_t bytes = surface.pixels.size();
   if (bytes == 0) return;

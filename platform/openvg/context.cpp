@@ -86,7 +86,7 @@ VGHandle register_object(Context& ctx, Object* object) {
 namespace {
 
 PixelRect surface_rect(const Context& ctx) {
-  const Surface* surface = target_surface(ctx);
+  const Surface* surface = bound_surface(ctx);
   if (!surface) return {};
   return {0, 0, surface->width, surface->height};
 }

@@ -121,12 +121,20 @@ struct Context {
   RenderState* render = nullptr;
 };
 
-// The surface drawing goes to, or nullptr when none is bound or its pixel
-// buffer does not match its size.
-inline Surface* target_surface(const Context& ctx) {
+// The surface drawing goes to, without writing a clear it has pending, or
+// nullptr when none is bound or its pixel buffer does not match its size.
+inline Surface* bound_surface(const Context& ctx) {
   Surface* s = ctx.surface;
   if (!s || s->width <= 0 || s->height <= 0) return nullptr;
   if (s->pixels.size() < static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4) return nullptr;
+  return s;
+}
+
+// The surface drawing goes to, its pending clear written, or nullptr as
+// bound_surface(). Every read or write of the surface's pixels comes here.
+inline Surface* target_surface(const Context& ctx) {
+  Surface* s = bound_surface(ctx);
+  if (s) s->settle();
   return s;
 }
 
@@ -171,7 +179,7 @@ void update_cull_rect(Context& ctx);
 // The part of the surface drawing may touch: the surface, cut by the scissor
 // region when scissoring is on. Empty when there is no surface.
 inline PixelRect drawable_bounds(const Context& ctx) {
-  const Surface* s = target_surface(ctx);
+  const Surface* s = bound_surface(ctx);
   if (!s) return {};
   if (!ctx.scissoring) return {0, 0, s->width, s->height};
   // The scissor region is kept within the surface.

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 
+#include "openvg/render.h"
 #include "openvg/render_state.h"
 
 namespace platform::vg {
@@ -37,37 +38,42 @@ class OffsetRenderer {
 };
 
 // A small shape's placement: the translation split into whole pixels (the
-// move) and the fraction of a pixel (part of the coverage), in the
-// rasteriser's own step of 1/256 pixel.
+// move) and the phase, the rest rounded to 1/kPhaseSteps pixel (part of the
+// coverage).
 struct Placement {
-  int dx, dy;                         // whole pixels
-  std::int32_t fraction_x, fraction_y;  // in 1/256 pixel
-  Matrix local;                       // `t` with only the fraction of its translation
-  float ex, ey;                       // the shape's half-extent on the surface
+  int dx, dy;                   // whole pixels
+  std::int32_t phase_x, phase_y;  // in 1/kPhaseSteps pixel
+  Matrix local;                 // `t` with only the phase for its translation
+  float ex, ey;                 // the shape's half-extent on the surface
 };
 
-constexpr int kSubpixelSteps = 256;
+// Splits one coordinate of the translation into whole pixels and phase.
+void split(double v, int& whole, std::int32_t& phase) {
+  double floor = std::floor(v);
+  long steps = std::lround((v - floor) * kPhaseSteps);
+  if (steps == kPhaseSteps) steps = 0, floor += 1;
+  whole = static_cast<int>(floor);
+  phase = static_cast<std::int32_t>(steps);
+}
 
 // False when the shape is too large to be moved.
 bool place(const Path& path, const Matrix& t, Placement& out) {
   out.ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
   out.ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
   if (!(out.ex <= kMovableExtent / 2 && out.ey <= kMovableExtent / 2)) return false;
-  double whole_x = std::floor(static_cast<double>(t.m[6])), whole_y = std::floor(static_cast<double>(t.m[7]));
-  long fraction_x = std::lround((t.m[6] - whole_x) * kSubpixelSteps);
-  long fraction_y = std::lround((t.m[7] - whole_y) * kSubpixelSteps);
-  if (fraction_x == kSubpixelSteps) fraction_x = 0, whole_x += 1;
-  if (fraction_y == kSubpixelSteps) fraction_y = 0, whole_y += 1;
-  out.dx = static_cast<int>(whole_x), out.dy = static_cast<int>(whole_y);
-  out.fraction_x = static_cast<std::int32_t>(fraction_x), out.fraction_y = static_cast<std::int32_t>(fraction_y);
+  // The extent bounds the translation only near the surface, which the
+  // caller has checked; far off it a whole pixel count must still fit an int.
+  if (!(std::fabs(t.m[6]) < 1e9f && std::fabs(t.m[7]) < 1e9f)) return false;
+  split(t.m[6], out.dx, out.phase_x);
+  split(t.m[7], out.dy, out.phase_y);
   out.local = t;
-  out.local.m[6] = static_cast<VGfloat>(fraction_x) / kSubpixelSteps;
-  out.local.m[7] = static_cast<VGfloat>(fraction_y) / kSubpixelSteps;
+  out.local.m[6] = static_cast<VGfloat>(out.phase_x) / kPhaseSteps;
+  out.local.m[7] = static_cast<VGfloat>(out.phase_y) / kPhaseSteps;
   return true;
 }
 
 CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const Placement& at) {
-  return {path.handle, path.version, t.m[0], t.m[1], t.m[3], t.m[4], at.fraction_x, at.fraction_y,
+  return {path.handle, path.version, t.m[0], t.m[1], t.m[3], t.m[4], at.phase_x, at.phase_y,
           static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
 }
 
@@ -78,28 +84,42 @@ void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<s
   with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
 }
 
-// Rasterises the whole shape at its fraction of a pixel, wherever the surface
-// and the scissor cut it (they clip when the coverage is written).
-void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+// The box the shape lies in at its phase, with a margin.
+PixelRect placed_box(const Path& path, const Placement& at) {
   const Matrix& local = at.local;
   const float mx = local.m[0] * path.centre_x + local.m[3] * path.centre_y + local.m[6];
   const float my = local.m[1] * path.centre_x + local.m[4] * path.centre_y + local.m[7];
-  const PixelRect box{static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
-                      static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
-  prepare_rasterizer(st, ctx, box, to_agg(ctx.fill_rule));
+  return {static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
+          static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
+}
+
+// Points the converters at the path under the placement's transform.
+void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
   st.source.attach(path.vertices);
-  st.transform = to_agg(local);
+  st.transform = to_agg(at.local);
   st.fill_curves.approximation_scale(kCurveAccuracy);
+}
+
+// Anti-aliased shapes go through the box rasteriser, whose cells and
+// scanlines are AGG's own; without anti-aliasing, through AGG's rasteriser
+// (its coverage threshold).
+bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
+
+// Rasterises the whole shape at its phase, wherever the surface and the
+// scissor cut it (they clip when the coverage is written), with AGG's
+// rasteriser.
+void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+  prepare_rasterizer(st, ctx, placed_box(path, at), to_agg(ctx.fill_rule));
+  prepare_outline(st, path, at);
   st.rasterizer.add_path(st.fill_curves);
 }
 
 // Writes what the rasteriser holds, moved by the whole pixels, and records
-// it into `record` on the way when there is one (an empty shape records
-// empty coverage).
-void write_and_record(Context& ctx, RenderState& st, Surface& surface, const Placement& at, agg::rgba8 colour,
-                      std::vector<std::uint8_t>* record) {
-  if (record) record->clear();
-  if (!st.rasterizer.rewind_scanlines()) return;
+// it on the way into st.recording when `record`; false when the rasteriser
+// holds nothing.
+bool write_and_record(Context& ctx, RenderState& st, Surface& surface, const Placement& at, agg::rgba8 colour,
+                      bool record) {
+  if (!st.rasterizer.rewind_scanlines()) return false;
   if (record) st.recording.prepare();
   st.packed.reset(st.rasterizer.min_x(), st.rasterizer.max_x());
   with_renderer(ctx, st, surface, [&](auto& ren) {
@@ -109,16 +129,43 @@ void write_and_record(Context& ctx, RenderState& st, Surface& surface, const Pla
       if (record) st.recording.render(st.packed);
     }
   });
-  if (record) {
-    record->resize(st.recording.byte_size());
-    st.recording.serialize(record->data());
+  return true;
+}
+
+// The same through the box rasteriser; false when it holds nothing.
+bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const Path& path, const Placement& at,
+                          agg::rgba8 colour, bool record) {
+  const PixelRect box = placed_box(path, at);
+  if (!st.box_raster.start(box, to_agg(ctx.fill_rule))) {
+    rasterize_placed(ctx, st, path, at);
+    return write_and_record(ctx, st, surface, at, colour, record);
   }
+  prepare_outline(st, path, at);
+  st.box_raster.add_path(st.fill_curves);
+  if (record) st.recording.prepare();
+  bool drawn = false;
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
+    drawn = st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
+      agg::render_scanline_aa_solid(line, moved, colour);
+      if (record) st.recording.render(line);
+    });
+  });
+  return drawn;
+}
+
+// Stores what write_and_record() recorded (nothing when `drawn` is false:
+// empty coverage).
+void store(RenderState& st, const CoverageKey& key, bool drawn) {
+  const std::size_t bytes = drawn ? st.recording.byte_size() : 0;
+  std::vector<std::uint8_t>& data = st.coverage.insert(key, bytes);
+  if (drawn) st.recording.serialize(data.data());
 }
 
 }  // namespace
 
-// Through the cache only when the path has been filled before: most paths
-// are filled once.
+// Through the cache only when the path has been filled before (most paths
+// are filled once) and the placement has been seen before.
 bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t) {
   Paint& paint = fill_paint(ctx);
   if (!paints_one_colour(paint)) return false;
@@ -132,14 +179,27 @@ bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& pat
       replay(ctx, st, surface, *data, at, colour);
       return true;
     }
-  rasterize_placed(ctx, st, path, at);
-  write_and_record(ctx, st, surface, at, colour, reused ? &st.coverage.insert(key) : nullptr);
+  const bool record = reused && st.coverage.seen_before(key);
+  bool drawn;
+  if (uses_box_raster(ctx)) {
+    drawn = box_write_and_record(ctx, st, surface, path, at, colour, record);
+  } else {
+    rasterize_placed(ctx, st, path, at);
+    drawn = write_and_record(ctx, st, surface, at, colour, record);
+  }
+  if (record) store(st, key, drawn);
   return true;
 }
 
-CoverageCache::CoverageCache(std::size_t entries) : entries_(std::bit_ceil(entries)) {}
+CoverageStats coverage_stats(const RenderState& state) {
+  const CoverageCache& c = state.coverage;
+  return {c.lookups(), c.hits(), c.entries(), c.bytes()};
+}
 
-std::size_t CoverageCache::slot_of(const CoverageKey& key) const {
+CoverageCache::CoverageCache(std::size_t budget_bytes)
+    : slots_(kFirstSlots), seen_(kSeenSlots, 0), budget_(budget_bytes) {}
+
+std::uint64_t CoverageCache::hash_of(const CoverageKey& key) {
   // FNV-1a over the key's fields.
   std::uint64_t h = 1469598103934665603ull;
   const auto mix = [&](std::uint32_t v) {
@@ -149,38 +209,94 @@ std::size_t CoverageCache::slot_of(const CoverageKey& key) const {
   mix(key.path);
   mix(key.version);
   for (float f : {key.sx, key.shy, key.shx, key.sy}) mix(std::bit_cast<std::uint32_t>(f));
-  mix(static_cast<std::uint32_t>(key.fraction_x));
-  mix(static_cast<std::uint32_t>(key.fraction_y));
+  mix(static_cast<std::uint32_t>(key.phase_x) | (static_cast<std::uint32_t>(key.phase_y) << 8));
   mix(key.fill_rule ^ (key.quality << 16));
-  return static_cast<std::size_t>(h ^ (h >> 29)) & (entries_.size() - 1);
+  return h ^ (h >> 29);
 }
 
 const std::vector<std::uint8_t>* CoverageCache::find(const CoverageKey& key) {
-  const std::size_t start = slot_of(key);
+  ++lookups_;
+  const std::size_t mask = slots_.size() - 1, start = static_cast<std::size_t>(hash_of(key)) & mask;
   for (std::size_t i = 0; i < kProbe; ++i) {
-    Entry& e = entries_[(start + i) & (entries_.size() - 1)];
+    Entry& e = slots_[(start + i) & mask];
     if (e.last_used != 0 && e.key == key) {
       e.last_used = ++clock_;
+      ++hits_;
       return &e.data;
     }
   }
   return nullptr;
 }
 
-std::vector<std::uint8_t>& CoverageCache::insert(const CoverageKey& key) {
-  const std::size_t start = slot_of(key);
-  Entry* victim = &entries_[start];
+bool CoverageCache::seen_before(const CoverageKey& key) {
+  const std::uint64_t h = hash_of(key);
+  const auto fingerprint = static_cast<std::uint32_t>(h >> 32) | 1u;
+  std::uint32_t& slot = seen_[static_cast<std::size_t>(h) & (kSeenSlots - 1)];
+  if (slot == fingerprint) return true;
+  slot = fingerprint;
+  return false;
+}
+
+// An empty slot in the key's probe window, the key's own, or else the
+// window's least recently used.
+CoverageCache::Entry& CoverageCache::victim_for(const CoverageKey& key) {
+  const std::size_t mask = slots_.size() - 1, start = static_cast<std::size_t>(hash_of(key)) & mask;
+  Entry* victim = &slots_[start];
   for (std::size_t i = 0; i < kProbe; ++i) {
-    Entry& e = entries_[(start + i) & (entries_.size() - 1)];
-    if (e.last_used == 0 || e.key == key) {
-      victim = &e;
-      break;
-    }
+    Entry& e = slots_[(start + i) & mask];
+    if (e.last_used == 0 || e.key == key) return e;
     if (e.last_used < victim->last_used) victim = &e;
   }
-  victim->key = key;
-  victim->last_used = ++clock_;
-  return victim->data;
+  return *victim;
+}
+
+// Twice the slots, every entry moved into the new table (an entry whose
+// window is full there is let go).
+void CoverageCache::grow() {
+  std::vector<Entry> old(slots_.size() * 2);
+  old.swap(slots_);
+  occupied_ = 0;
+  bytes_ = 0;
+  for (Entry& e : old) {
+    if (e.last_used == 0) continue;
+    Entry& to = victim_for(e.key);
+    if (to.last_used != 0) continue;
+    to = std::move(e);
+    ++occupied_;
+    bytes_ += to.data.capacity();
+  }
+}
+
+void CoverageCache::release(Entry& e) {
+  bytes_ -= e.data.capacity();
+  std::vector<std::uint8_t>().swap(e.data);
+  e.last_used = 0;
+  --occupied_;
+}
+
+// Lets go of entries, oldest first as a clock hand finds them, until
+// `incoming` more bytes fit the budget.
+void CoverageCache::keep_to_budget(std::size_t incoming) {
+  const std::size_t n = slots_.size();
+  for (std::size_t step = 0; step < 2 * n && occupied_ > 0 && bytes_ + incoming > budget_; ++step) {
+    Entry& e = slots_[hand_];
+    hand_ = (hand_ + 1) % n;
+    // Past the first round every entry goes; in it, only the older half.
+    if (e.last_used != 0 && (step >= n || e.last_used + occupied_ / 2 < clock_)) release(e);
+  }
+}
+
+std::vector<std::uint8_t>& CoverageCache::insert(const CoverageKey& key, std::size_t bytes) {
+  if (occupied_ >= slots_.size() / 2 && slots_.size() < kMostSlots && bytes_ + bytes <= budget_) grow();
+  Entry* e = &victim_for(key);
+  if (e->last_used != 0) release(*e);
+  keep_to_budget(bytes);
+  e->key = key;
+  e->last_used = ++clock_;
+  e->data.resize(bytes);
+  bytes_ += e->data.capacity();
+  ++occupied_;
+  return e->data;
 }
 
 }  // namespace platform::vg

@@ -1,18 +1,23 @@
 // Coverage of solid fills kept for reuse: glyph paths are drawn again and
-// again at the same size and the same fraction of a pixel (a banner moves by
-// whole pixels), so their rasterised coverage can be replayed instead of
+// again at the same size, and a moving label comes back to the same fraction
+// of a pixel, so their rasterised coverage can be replayed instead of
 // rasterised anew.
 //
-// Call order: fill_small_solid() looks the draw up; on a hit it replays the
-// stored coverage, moved by the translation's whole pixels; on a miss it
-// rasterises at the fraction of a pixel, writes the result, and (from the
-// path's second fill on) records it in AGG's serialised scanline form. A
-// shape that covers nothing is stored as empty coverage and replays as
-// nothing; draws that are not small solid fills are declined.
+// Call order: fill_small_solid() places the draw at its whole pixels and at
+// its phase, the fraction of a pixel rounded to 1/16 pixel each way (the
+// shape then moves by at most 1/32 pixel, which no eye sees, and the same
+// placement always gives the same pixels). It looks the placement up; on a
+// hit it replays the stored coverage, moved by the whole pixels; on a miss
+// it rasterises at the phase and writes the result, and records it when the
+// placement has been seen before (a placement seen once is not kept: most
+// are never seen again). A shape that covers nothing is stored as empty
+// coverage and replays as nothing; draws that are not small solid fills are
+// declined.
 #pragma once
 
 #include <VG/openvg.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,28 +32,41 @@ struct RenderState;
 struct Path;
 struct Matrix;
 
+// The steps of a phase: a sixteenth of a pixel.
+constexpr int kPhaseSteps = 16;
+
 // What a path's coverage depends on. The translation's whole pixels are not
-// part of it: coverage is made at the fraction of a pixel and moved.
+// part of it: coverage is made at the phase and moved.
 struct CoverageKey {
   VGHandle path = VG_INVALID_HANDLE;
   std::uint32_t version = 0;  // the path's geometry version
   float sx = 0, shy = 0, shx = 0, sy = 0;
-  std::int32_t fraction_x = 0, fraction_y = 0;  // in 1/256 pixel
+  std::int32_t phase_x = 0, phase_y = 0;  // in 1/kPhaseSteps pixel
   std::uint32_t fill_rule = 0, quality = 0;
   bool operator==(const CoverageKey&) const = default;
 };
 
-// A fixed number of entries, replaced least recently used first within a
-// short probe window. Entries keep their buffers, so a full cache allocates
-// nothing more in steady state.
+// Entries in an open-addressed table that grows with them, replaced least
+// recently used first within a short probe window, and held to a budget of
+// bytes: past it, entries not used for a while are let go. Entries keep
+// their buffers when replaced, so a cache in steady state allocates little.
 class CoverageCache {
  public:
-  explicit CoverageCache(std::size_t entries = 2048);
+  static constexpr std::size_t kDefaultBudget = std::size_t{6} << 20;
+  explicit CoverageCache(std::size_t budget_bytes = kDefaultBudget);
 
   // The stored coverage for `key`, or nullptr.
   const std::vector<std::uint8_t>* find(const CoverageKey& key);
-  // A buffer to store coverage for `key` in, replacing an old entry.
-  std::vector<std::uint8_t>& insert(const CoverageKey& key);
+  // True when `key` was offered before (and may now be stored); otherwise
+  // remembers it and gives false. Remembers a bounded number of keys.
+  bool seen_before(const CoverageKey& key);
+  // A buffer of `bytes` bytes to store coverage for `key` in.
+  std::vector<std::uint8_t>& insert(const CoverageKey& key, std::size_t bytes);
+
+  std::uint64_t lookups() const { return lookups_; }
+  std::uint64_t hits() const { return hits_; }
+  std::size_t entries() const { return occupied_; }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   struct Entry {
@@ -57,11 +75,19 @@ class CoverageCache {
     std::vector<std::uint8_t> data;
   };
   static constexpr std::size_t kProbe = 8;
+  static constexpr std::size_t kFirstSlots = 1024, kMostSlots = std::size_t{1} << 15;
+  static constexpr std::size_t kSeenSlots = 8192;
 
-  std::size_t slot_of(const CoverageKey& key) const;
+  static std::uint64_t hash_of(const CoverageKey& key);
+  Entry& victim_for(const CoverageKey& key);
+  void grow();
+  void release(Entry& e);
+  void keep_to_budget(std::size_t incoming);
 
-  std::vector<Entry> entries_;
-  std::uint64_t clock_ = 0;
+  std::vector<Entry> slots_;
+  std::vector<std::uint32_t> seen_;  // fingerprints of keys offered once
+  std::size_t budget_, bytes_ = 0, occupied_ = 0, hand_ = 0;
+  std::uint64_t clock_ = 0, lookups_ = 0, hits_ = 0;
 };
 
 // A solid fill of a shape up to 256 pixels each way, through the

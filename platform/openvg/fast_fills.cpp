@@ -39,10 +39,21 @@ bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Pa
   return true;
 }
 
-// The first row is a run; every other row is a copy of it.
+bool defer_whole_clear(Context& ctx, VGint x, VGint y, VGint width, VGint height, const std::uint8_t colour[4]) {
+  Surface* surface = bound_surface(ctx);
+  if (!surface || ctx.scissoring) return false;
+  const long long x1 = static_cast<long long>(x) + width, y1 = static_cast<long long>(y) + height;
+  if (x > 0 || y > 0 || x1 < surface->width || y1 < surface->height) return false;
+  surface->defer_clear(colour);
+  return true;
+}
+
+// Whole rows are one run; otherwise the first row is a run and every other
+// row a copy of it.
 void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour[4]) {
   const std::size_t width = static_cast<std::size_t>(r.x1 - r.x0);
   std::uint8_t* first = surface.row(r.y0) + static_cast<std::size_t>(r.x0) * 4;
+  if (r.x0 == 0 && r.x1 == surface.width) return fill_run(first, width * static_cast<std::size_t>(r.y1 - r.y0), colour);
   fill_run(first, width, colour);
   for (int y = r.y0 + 1; y < r.y1; ++y) std::memcpy(surface.row(y) + static_cast<std::size_t>(r.x0) * 4, first, width * 4);
 }

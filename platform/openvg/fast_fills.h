@@ -37,6 +37,12 @@ inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour
 // Writes `colour` into every pixel of `r`, which lies within the surface, unblended.
 void fill_pixels(Surface& surface, const PixelRect& r, const std::uint8_t colour[4]);
 
+// A clear of the whole surface (no scissoring, the rectangle covering it) is
+// left pending on the surface, to be written before the next read or draw
+// or dropped by a copy that covers the surface; true when it was. False
+// when the clear is of a part, or there is no surface.
+bool defer_whole_clear(Context& ctx, VGint x, VGint y, VGint width, VGint height, const std::uint8_t colour[4]);
+
 // A solid fill of a rectangle on pixel boundaries, clipped to `area`, written
 // without the rasteriser. False when the draw is not of that kind.
 bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t,

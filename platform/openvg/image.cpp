@@ -155,12 +155,32 @@ bool data_arguments_ok(Context& ctx, const void* data, const VGImageFormat& form
 template <class SrcRow, class DstRow>
 void copy_rows(const Copy& c, SrcRow src_row, DstRow dst_row) {
   const std::size_t bytes = static_cast<std::size_t>(c.width) * 4;
+  if (c.height > 1) {
+    // Rows that follow one another on both sides: one block.
+    const std::uint8_t* src = src_row(c.sy) + static_cast<std::size_t>(c.sx) * 4;
+    std::uint8_t* dst = dst_row(c.dy) + static_cast<std::size_t>(c.dx) * 4;
+    if (src_row(c.sy + 1) - src_row(c.sy) == static_cast<std::ptrdiff_t>(bytes) &&
+        dst_row(c.dy + 1) - dst_row(c.dy) == static_cast<std::ptrdiff_t>(bytes))
+      return static_cast<void>(std::memmove(dst, src, bytes * static_cast<std::size_t>(c.height)));
+  }
   const bool upwards = c.dy > c.sy;
   for (int j = 0; j < c.height; ++j) {
     const int row = upwards ? c.height - 1 - j : j;
     std::memmove(dst_row(c.dy + row) + static_cast<std::size_t>(c.dx) * 4,
                  src_row(c.sy + row) + static_cast<std::size_t>(c.sx) * 4, bytes);
   }
+}
+
+// A copy from `img` that writes every pixel of the surface makes a clear
+// pending on it needless: it is dropped.
+void drop_clear_under_copy(const Context& ctx, const Image& img, VGint sx, VGint sy, VGint dx, VGint dy, VGint width,
+                           VGint height) {
+  Surface* surface = bound_surface(ctx);
+  if (!surface || !surface->clear_pending || ctx.scissoring) return;
+  const PixelRect whole{0, 0, surface->width, surface->height};
+  Copy c;
+  if (!clip_copy(sx, sy, dx, dy, width, height, img.width, img.height, whole, c)) return;
+  if (c.dx == 0 && c.dy == 0 && c.width == whole.x1 && c.height == whole.y1) surface->drop_pending_clear();
 }
 
 }  // namespace
@@ -341,6 +361,7 @@ void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint widt
   Image* img = find_or_error<Image>(*ctx, src);
   if (!img) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  drop_clear_under_copy(*ctx, *img, sx, sy, dx, dy, width, height);
   Surface* surface = target_surface(*ctx);
   if (!surface) return;
   for_each_write_area(*ctx, *surface, [&](const PixelRect& area) {

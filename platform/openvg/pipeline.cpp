@@ -278,13 +278,14 @@ void vgClear(VGint x, VGint y, VGint width, VGint height) {
   Context* ctx = current_context();
   if (!ctx) return;
   if (width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
-  Surface* surface = target_surface(*ctx);
-  if (!surface) return;
   const Rgba8 c = quantise(ctx->clear_color.data());
   // Stored as a fill would store it: a transparent colour as transparent
   // black (OpenVG 1.1 §7.3, §13.3).
   const std::uint8_t colour[4] = {c.a ? c.r : std::uint8_t{0}, c.a ? c.g : std::uint8_t{0},
                                   c.a ? c.b : std::uint8_t{0}, c.a};
+  if (defer_whole_clear(*ctx, x, y, width, height, colour)) return;
+  Surface* surface = target_surface(*ctx);
+  if (!surface) return;
   const long long x1 = static_cast<long long>(x) + width, y1 = static_cast<long long>(y) + height;
   const auto clear_within = [&](const PixelRect& area) {
     const PixelRect r{static_cast<int>(std::max<long long>(x, area.x0)), static_cast<int>(std::max<long long>(y, area.y0)),

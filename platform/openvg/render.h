@@ -9,6 +9,8 @@
 // nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::vg {
 
 struct RenderState;
@@ -29,5 +31,13 @@ void draw_path(Context& ctx, Path& path, unsigned paint_modes, const Matrix& use
 
 // Draws `image` with its pixel space mapped to the surface by `image_to_surface`.
 void draw_image(Context& ctx, Image& image, const Matrix& image_to_surface);
+
+// What the coverage cache of a context has done: look-ups of draws that
+// may be replayed, how many were served, and what it holds.
+struct CoverageStats {
+  std::uint64_t lookups = 0, hits = 0;
+  std::uint64_t entries = 0, bytes = 0;
+};
+CoverageStats coverage_stats(const RenderState& state);
 
 }  // namespace platform::vg

@@ -28,8 +28,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "openvg/box_raster.h"
 #include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
@@ -76,6 +78,26 @@ struct SrcOverBlender : agg::blender_rgba_plain<agg::rgba8, agg::order_rgba> {
 
 using SrcOverBase = agg::pixfmt_alpha_blend_rgba<SrcOverBlender, agg::rendering_buffer>;
 
+// Two pixels' channels, widened to 16 bits, and their 8-bit form.
+using Channels16 = std::uint16_t __attribute__((vector_size(16)));
+using Channels8 = std::uint8_t __attribute__((vector_size(8)));
+
+// An opaque colour (channels twice over, alpha 255) onto two opaque pixels
+// at coverages a0 and a1, all channels at once: (p (255 - a) + c a + 128)
+// divided by 255 with the usual rounding, which is AGG's lerp to the bit and
+// leaves alpha at 255. The sums stay below 2^16.
+inline void blend_opaque_pair(std::uint8_t* p, const Channels16& colour, std::uint8_t a0, std::uint8_t a1) {
+  Channels8 bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  const Channels16 destination = __builtin_convertvector(bytes, Channels16);
+  const Channels16 a = {a0, a0, a0, a0, a1, a1, a1, a1};
+  const Channels16 rest = 255 - a;
+  Channels16 x = destination * rest + colour * a + 128;
+  x = (x + (x >> 8)) >> 8;
+  bytes = __builtin_convertvector(x, Channels8);
+  std::memcpy(p, &bytes, sizeof bytes);
+}
+
 // The surface under source-over, writing opaque full-coverage runs (the
 // inside of every solid shape) as plain 32-bit fills rather than pixel by
 // pixel, byte by byte.
@@ -87,10 +109,6 @@ class SrcOverPixels : public SrcOverBase {
     if (c.a == color_type::base_mask && cover == agg::cover_mask) return copy_hline(x, y, len, c);
     if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, nullptr);
     SrcOverBase::blend_hline(x, y, len, c, cover);
-  }
-  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
-    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
-    SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
   }
   // AGG's loop, except that a transparent colour over a transparent pixel
   // leaves transparent black rather than being skipped.
@@ -109,6 +127,25 @@ class SrcOverPixels : public SrcOverBase {
     }
   }
 
+  // Opaque colour onto opaque pixels two at a time (the edges of every
+  // solid shape on the usual opaque surface); any other pixel as AGG blends it.
+  void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
+    if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
+    if (c.a != color_type::base_mask) return SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
+    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
+    const Channels16 colour = {c.r, c.g, c.b, 255, c.r, c.g, c.b, 255};
+    unsigned i = 0;
+    for (; i + 2 <= len; i += 2, p += 8) {
+      if (p[3] == 255 && p[7] == 255) {
+        blend_opaque_pair(p, colour, covers[i], covers[i + 1]);
+      } else {
+        blend_one(p, c, covers[i]);
+        blend_one(p + 4, c, covers[i + 1]);
+      }
+    }
+    if (i < len) blend_one(p, c, covers[i]);
+  }
+
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
@@ -122,7 +159,16 @@ class SrcOverPixels : public SrcOverBase {
     for (unsigned i = 0; i < len; ++i, p += 4)
       if (p[3] == 0 && (!covers || covers[i] != 0)) p[0] = p[1] = p[2] = 0;
   }
+  static void blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover);
 };
+
+inline void SrcOverPixels::blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover) {
+  if (cover == agg::cover_mask) {
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    return;
+  }
+  SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, cover);
+}
 
 using CompOpPixels =
     agg::pixfmt_custom_blend_rgba<agg::comp_op_adaptor_rgba_plain<agg::rgba8, agg::order_rgba>, agg::rendering_buffer>;
@@ -258,6 +304,7 @@ struct RenderState {
   ColourTable colour_table;     // the colour transform of the current draw
   std::vector<agg::rgba8> paint_capture;  // paint colours under an image, by surface pixel (image_modes.h)
 
+  BoxRaster box_raster;  // small solid shapes
   CoverageCache coverage;
   agg::scanline_storage_aa8 recording;  // coverage on its way into the cache
 };

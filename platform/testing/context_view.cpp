@@ -16,10 +16,23 @@ Canvas::~Canvas() = default;
 
 int Canvas::width() const { return surface_->width; }
 int Canvas::height() const { return surface_->height; }
-std::vector<std::uint8_t>& Canvas::pixels() { return surface_->pixels; }
-const std::vector<std::uint8_t>& Canvas::pixels() const { return surface_->pixels; }
-std::uint8_t* Canvas::row(int y) { return surface_->row(y); }
-const std::uint8_t* Canvas::row(int y) const { return surface_->pixels.data() + static_cast<std::size_t>(y) * surface_->width * 4; }
+// Every view of the pixels first writes a clear the surface may have pending.
+std::vector<std::uint8_t>& Canvas::pixels() {
+  surface_->settle();
+  return surface_->pixels;
+}
+const std::vector<std::uint8_t>& Canvas::pixels() const {
+  surface_->settle();
+  return surface_->pixels;
+}
+std::uint8_t* Canvas::row(int y) {
+  surface_->settle();
+  return surface_->row(y);
+}
+const std::uint8_t* Canvas::row(int y) const {
+  surface_->settle();
+  return surface_->pixels.data() + static_cast<std::size_t>(y) * surface_->width * 4;
+}
 
 VgContext::VgContext() : context_(platform::vg::create_context()) {}
 

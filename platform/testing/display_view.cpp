@@ -12,6 +12,7 @@ namespace vc_test {
 WindowPixels window_pixels(EGLSurface surface) {
   platform::Surface* pixels = platform::egl::surface_pixels(surface);
   if (!pixels) return {};
+  pixels->settle();
   return {pixels->width, pixels->height, &pixels->pixels};
 }
 

@@ -3,6 +3,7 @@
 
 #include "openvg/context.h"
 #include "openvg/image.h"
+#include "openvg/render.h"
 
 namespace vc_test {
 namespace {
@@ -30,6 +31,13 @@ int retained_paints() {
 int alive_paints() {
   const platform::vg::Context* ctx = platform::vg::current_context();
   return ctx ? ctx->alive[static_cast<int>(Kind::Paint)] : 0;
+}
+
+CoverageCounts coverage_counts() {
+  const platform::vg::Context* ctx = platform::vg::current_context();
+  if (!ctx || !ctx->render) return {};
+  const platform::vg::CoverageStats s = platform::vg::coverage_stats(*ctx->render);
+  return {s.lookups, s.hits, s.entries, s.bytes};
 }
 
 unsigned long long image_memory_in_use() { return platform::vg::image_memory_in_use(); }

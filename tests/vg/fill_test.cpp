@@ -1,5 +1,6 @@
 // Filling: exact coverage on pixel boundaries, analytic areas, fill rules,
 // open subpaths, clipping to the surface, quality and blending.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -256,6 +257,92 @@ TEST_F(FillTest, AShapeMovedByWholePixelsKeepsItsPixelsExactly) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(block(14 * i, 2 * i), first) << "copy " << i;
   EXPECT_NEAR(black_area(), 4 * std::numbers::pi * 4.3 * 4.3, 4 * 0.6);
   vgDestroyPath(p);
+}
+
+TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) {
+  // Small solid shapes are rasterised at their fraction of a pixel rounded
+  // to 1/16 (so that moving text can reuse coverage): the shape moves by at
+  // most 1/32 pixel each way. Against the exact rendering (a gradient whose
+  // two stops are the same black, which is rasterised where it lies), an
+  // edge pixel may change by at most 1/32 + 1/32 of its area for each edge
+  // through it, and the ink as a whole stays the same.
+  const auto black_gradient = [] {
+    VGPaint paint = vgCreatePaint();
+    vgSetParameteri(paint, VG_PAINT_TYPE, VG_PAINT_TYPE_LINEAR_GRADIENT);
+    const VGfloat line[4] = {0, 0, 1, 0}, stops[10] = {0, 0, 0, 0, 1, 1, 0, 0, 0, 1};
+    vgSetParameterfv(paint, VG_PAINT_LINEAR_GRADIENT, 4, line);
+    vgSetParameterfv(paint, VG_PAINT_COLOR_RAMP_STOPS, 10, stops);
+    vgSetPaint(paint, VG_FILL_PATH);
+    vgDestroyPaint(paint);
+  };
+  struct Shape {
+    const char* name;
+    VGPath path;
+    int edges;  // the most edges one pixel may hold
+  };
+  const Shape shapes[] = {
+      {"disc", circle(0, 0, 4.3f), 1},
+      {"thin bar", path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+                        {-5, -4, -4.3f, -4, 5, 4, 4.3f, 4}),
+       2},
+      {"two overlapping triangles",
+       path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH, VG_MOVE_TO_ABS, VG_LINE_TO_ABS,
+             VG_LINE_TO_ABS, VG_CLOSE_PATH},
+            {-6, -5, 6, -3.5f, -1, 6, 6, 5.5f, -6, 3, 1.5f, -6}),
+       2},
+  };
+  for (const Shape& shape : shapes)
+    for (int i = 0; i < 40; ++i) {
+      // Fractions all over the pixel, through the cache's rounding points.
+      const float fx = static_cast<float>(i) * 0.0371f, fy = static_cast<float>(i * 7 % 40) * 0.0259f;
+      const auto render = [&](bool exact) {
+        if (exact) black_gradient();
+        else set_colour(0, 0, 0, 1);
+        vgLoadIdentity();
+        vgTranslate(20 + fx, 20 + fy);
+        // The third solid fill at one placement is a replay of the second.
+        for (int n = 0; n < 3; ++n) {
+          fill_surface({255, 255, 255, 255});
+          vgDrawPath(shape.path, VG_FILL_PATH);
+        }
+        return pixels();
+      };
+      const std::vector<std::uint8_t> exact = render(true), placed = render(false);
+      int worst = 0;
+      double ink_exact = 0, ink_placed = 0;
+      for (std::size_t k = 0; k < exact.size(); k += 4) {
+        worst = std::max(worst, std::abs(exact[k] - placed[k]));
+        ink_exact += 255 - exact[k], ink_placed += 255 - placed[k];
+      }
+      // 1/16 of a pixel's area per edge, and a level for the rounding of each.
+      EXPECT_LE(worst, shape.edges * (255 / 16 + 1)) << shape.name << " at +" << fx << ", +" << fy;
+      // Moving keeps the area; where contours overlap, anti-aliasing's edge
+      // pixels do not quite.
+      EXPECT_NEAR(ink_placed / 255, ink_exact / 255, shape.edges == 1 ? 0.15 : 0.3) << shape.name << " at +" << fx << ", +" << fy;
+    }
+  // On the phase grid itself nothing moves: the pixels are the exact ones,
+  // under either fill rule.
+  for (const VGFillRule rule : {VG_EVEN_ODD, VG_NON_ZERO}) {
+    vgSeti(VG_FILL_RULE, rule);
+    for (const Shape& shape : shapes)
+      for (int k = 0; k < 16; ++k) {
+        const float fx = static_cast<float>(k) / 16, fy = static_cast<float>(k * 5 % 16) / 16;
+        const auto render = [&](bool exact) {
+          if (exact) black_gradient();
+          else set_colour(0, 0, 0, 1);
+          vgLoadIdentity();
+          vgTranslate(20 + fx, 20 + fy);
+          for (int n = 0; n < 3; ++n) {
+            fill_surface({255, 255, 255, 255});
+            vgDrawPath(shape.path, VG_FILL_PATH);
+          }
+          return pixels();
+        };
+        EXPECT_EQ(render(false), render(true)) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule;
+      }
+  }
+  for (const Shape& shape : shapes) vgDestroyPath(shape.path);
+  EXPECT_NO_VG_ERROR();
 }
 
 TEST_F(FillTest, ChangingAPathOrTheStateChangesWhatIsDrawn) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "vc_test/display.h"
 #include "vc_test/vg.h"
@@ -348,6 +350,68 @@ TEST_F(ImageTest, CopyPixelsHandlesOverlap) {
   vgCopyPixels(0, 1, 0, 0, kWidth, kHeight);
   for (int y = 1; y < kHeight; ++y)
     ASSERT_EQ(0, std::memcmp(canvas().row(y), before.data() + (y - 1) * kWidth * 4, kWidth * 4)) << y;
+  EXPECT_NO_VG_ERROR();
+}
+
+TEST_F(ImageTest, AWholeSurfaceClearIsSeenByWhateverFollowsIt) {
+  // A clear of the whole surface may wait until something reads or draws,
+  // and a copy over every pixel may drop it: whatever comes next must see
+  // the surface exactly as if the clear had been written at once.
+  constexpr Pixel kRed{255, 0, 0, 255}, kImage{1, 2, 3, 0};
+  VGImage whole = create(VG_sABGR_8888, kWidth, kHeight);
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  for (std::size_t i = 0; i < data.size(); i += 4) data[i] = 1, data[i + 1] = 2, data[i + 2] = 3, data[i + 3] = 0;
+  vgImageSubData(whole, data.data(), kWidth * 4, VG_sABGR_8888, 0, 0, kWidth, kHeight);
+  struct Case {
+    const char* name;
+    std::function<void()> after_clear;
+    int image_pixels;  // pixels showing the image; all others must be red
+  };
+  const VGint left_half[4] = {0, 0, kWidth / 2, kHeight};
+  const Case cases[] = {
+      {"nothing", [] {}, 0},
+      {"a copy shifted off the bottom left", [&] { vgSetPixels(-3, -2, whole, 0, 0, kWidth + 9, kHeight + 9); }, kWidth * kHeight - 3 * kHeight - 2 * kWidth + 6},
+      {"a copy of the whole image", [&] { vgSetPixels(0, 0, whole, 0, 0, kWidth, kHeight); }, kWidth * kHeight},
+      {"a copy over a part", [&] { vgSetPixels(5, 4, whole, 0, 0, 10, 8); }, 10 * 8},
+      {"a copy under scissoring",
+       [&] {
+         vgSetiv(VG_SCISSOR_RECTS, 4, left_half);
+         vgSeti(VG_SCISSORING, VG_TRUE);
+         vgSetPixels(0, 0, whole, 0, 0, kWidth, kHeight);
+         vgSeti(VG_SCISSORING, VG_FALSE);
+       },
+       kWidth / 2 * kHeight},
+      {"written pixels over a part", [&] { vgWritePixels(data.data(), kWidth * 4, VG_sABGR_8888, 0, 0, 7, 3); }, 7 * 3},
+      {"a copy within the surface", [] { vgCopyPixels(1, 1, 0, 0, kWidth, kHeight); }, 0},
+      {"a drawn rectangle",
+       [&] {
+         set_colour(1, 2 / 255.0f, 3 / 255.0f, 1);
+         draw(rectangle(2, 2, 4, 4));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    pattern_surface();
+    const VGfloat red[4] = {1, 0, 0, 1};
+    vgSetfv(VG_CLEAR_COLOR, 4, red);
+    vgClear(-1, -1, kWidth + 2, kHeight + 2);
+    c.after_clear();
+    // Read back through OpenVG and through the surface itself.
+    std::vector<Pixel> read(static_cast<std::size_t>(kWidth) * kHeight);
+    vgReadPixels(read.data(), kWidth * 4, VG_sABGR_8888, 0, 0, kWidth, kHeight);
+    int image = 0, red_pixels = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Pixel p = pixel(x, y);
+        EXPECT_EQ(p, read[static_cast<std::size_t>(y) * kWidth + x]) << c.name;
+        image += p == kImage;
+        red_pixels += p == kRed;
+      }
+    const int drawn = std::string(c.name) == "a drawn rectangle" ? 16 : 0;
+    EXPECT_EQ(image, c.image_pixels) << c.name;
+    EXPECT_EQ(red_pixels, kWidth * kHeight - c.image_pixels - drawn) << c.name;
+  }
+  vgDestroyImage(whole);
   EXPECT_NO_VG_ERROR();
 }
 

@@ -1,0 +1,186 @@
+// The small-shape rasteriser. See box_raster.h. The edge walk below follows
+// AGG's rasterizer_cells_aa (line() and render_hline()) step for step, so
+// that every cell gets the cover and area AGG would give it; only where the
+// cells are kept differs. Edges arrive clipped to the box, at most
+// kMaxBoxSide pixels of 256 steps each way, so every product and quotient
+// fits 32 bits (AGG needs 64 for any size), which divides faster.
+#include "openvg/box_raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
+namespace platform::vg {
+namespace {
+
+constexpr int kShift = agg::poly_subpixel_shift;  // 8: 1/256 pixel
+constexpr int kScale = agg::poly_subpixel_scale;
+constexpr int kMask = agg::poly_subpixel_mask;
+
+}  // namespace
+
+bool BoxRaster::start(const PixelRect& box, agg::filling_rule_e rule) {
+  const int width = box.x1 - box.x0 + 2, height = box.y1 - box.y0 + 2;
+  if (box.x1 < box.x0 || box.y1 < box.y0 || width > kMaxBoxSide || height > kMaxBoxSide) return false;
+  if (min_y_ <= max_y_) {  // a shape was started and never swept
+    std::fill(cells_.begin(), cells_.end(), Cell{});
+    std::fill(rows_.begin(), rows_.end(), Row{});
+    min_y_ = kEmpty, max_y_ = -kEmpty;
+  }
+  const std::size_t size = static_cast<std::size_t>(width) * height;
+  if (cells_.size() < size) cells_.resize(size);
+  if (rows_.size() < static_cast<std::size_t>(height)) rows_.resize(height);
+  box_ = box, width_ = width, height_ = height, rule_ = rule;
+  clipper_.clip_box(box.x0 * kScale, box.y0 * kScale, box.x1 * kScale, box.y1 * kScale);
+  open_ = false;
+  return true;
+}
+
+void BoxRaster::move_to(int x, int y) {
+  close();
+  clipper_.move_to(start_x_ = x, start_y_ = y);
+}
+
+void BoxRaster::line_to(int x, int y) {
+  clipper_.line_to(*this, x, y);
+  open_ = true;
+}
+
+void BoxRaster::close() {
+  if (!open_) return;
+  clipper_.line_to(*this, start_x_, start_y_);
+  open_ = false;
+}
+
+void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
+  int ex1 = x1 >> kShift;
+  const int ex2 = x2 >> kShift;
+  const int fx1 = x1 & kMask, fx2 = x2 & kMask;
+  if (y1 == y2) return;
+  if (ex1 == ex2) return add(ex1, ey, y2 - y1, (fx1 + fx2) * (y2 - y1));
+
+  // A run of adjacent cells on the row.
+  int p = (kScale - fx1) * (y2 - y1);
+  int first = kScale, incr = 1;
+  int dx = x2 - x1;
+  if (dx < 0) p = fx1 * (y2 - y1), first = 0, incr = -1, dx = -dx;
+  int delta = p / dx;
+  int mod = p % dx;
+  if (mod < 0) --delta, mod += dx;
+  add(ex1, ey, delta, (fx1 + first) * delta);
+  ex1 += incr;
+  y1 += delta;
+  if (ex1 != ex2) {
+    p = kScale * (y2 - y1 + delta);
+    int lift = p / dx;
+    int rem = p % dx;
+    if (rem < 0) --lift, rem += dx;
+    mod -= dx;
+    while (ex1 != ex2) {
+      delta = lift;
+      mod += rem;
+      if (mod >= 0) mod -= dx, ++delta;
+      add(ex1, ey, delta, kScale * delta);
+      y1 += delta;
+      ex1 += incr;
+    }
+  }
+  delta = y2 - y1;
+  add(ex2, ey, delta, (fx2 + kScale - first) * delta);
+}
+
+void BoxRaster::line(int x1, int y1, int x2, int y2) {
+  const int dx = x2 - x1;
+  int dy = y2 - y1;
+  const int ex1 = x1 >> kShift;
+  int ey1 = y1 >> kShift;
+  const int ey2 = y2 >> kShift;
+  const int fy1 = y1 & kMask, fy2 = y2 & kMask;
+  if (ey1 == ey2) return render_hline(ey1, x1, fy1, x2, fy2);
+
+  int incr = 1, first = kScale;
+  if (dx == 0) {
+    // Vertical: one cell a row, the same cover and area in every full row.
+    const int two_fx = (x1 - (ex1 << kShift)) << 1;
+    if (dy < 0) first = 0, incr = -1;
+    int delta = first - fy1;
+    add(ex1, ey1, delta, two_fx * delta);
+    ey1 += incr;
+    delta = first + first - kScale;
+    for (; ey1 != ey2; ey1 += incr) add(ex1, ey1, delta, two_fx * delta);
+    delta = fy2 - kScale + first;
+    return add(ex1, ey1, delta, two_fx * delta);
+  }
+
+  // Several rows: a row's part of the line each.
+  int p = (kScale - fy1) * dx;
+  if (dy < 0) p = fy1 * dx, first = 0, incr = -1, dy = -dy;
+  int delta = p / dy;
+  int mod = p % dy;
+  if (mod < 0) --delta, mod += dy;
+  int x_from = x1 + delta;
+  render_hline(ey1, x1, fy1, x_from, first);
+  ey1 += incr;
+  if (ey1 != ey2) {
+    p = kScale * dx;
+    int lift = p / dy;
+    int rem = p % dy;
+    if (rem < 0) --lift, rem += dy;
+    mod -= dy;
+    while (ey1 != ey2) {
+      delta = lift;
+      mod += rem;
+      if (mod >= 0) mod -= dy, ++delta;
+      const int x_to = x_from + delta;
+      render_hline(ey1, x_from, kScale - first, x_to, first);
+      x_from = x_to;
+      ey1 += incr;
+    }
+  }
+  render_hline(ey1, x_from, kScale - first, x2, fy2);
+}
+
+// Coverage 0..255 from a doubled area in 1/256 pixel units, by the fill rule.
+unsigned BoxRaster::alpha(int area) const {
+  int cover = area >> (kShift * 2 + 1 - 8);  // 8 bits of coverage
+  if (cover < 0) cover = -cover;
+  if (rule_ == agg::fill_even_odd) {
+    cover &= 511;
+    if (cover > 256) cover = 512 - cover;
+  }
+  return static_cast<unsigned>(std::min(cover, 255));
+}
+
+// One row into `sl`, as AGG sweeps it, its cells zeroed: the touched cells
+// in the order of x, each adding its cover to the running sum; a cell with
+// area covers its pixel by itself, and the pixels up to the next touched
+// cell share the running cover. False when nothing in the row is covered.
+bool BoxRaster::sweep_row(agg::scanline_p8& sl, int y) {
+  Row& r = rows_[y - box_.y0];
+  Cell* const cells = &cells_[static_cast<std::size_t>(y - box_.y0) * width_];
+  sl.reset_spans();
+  int cover = 0, next_x = 0;
+  bool first = true;
+  for (std::size_t w = 0; w < std::size(r.touched); ++w)
+    for (std::uint64_t bits = r.touched[w]; bits != 0; bits &= bits - 1) {
+      const int cx = static_cast<int>(w * 64) + std::countr_zero(bits), x = box_.x0 + cx;
+      if (!first && x > next_x)
+        if (const unsigned a = alpha(cover << (kShift + 1))) sl.add_span(next_x, static_cast<unsigned>(x - next_x), a);
+      first = false;
+      Cell& c = cells[cx];
+      cover += c.cover;
+      const int area = c.area;
+      c = Cell{};
+      next_x = x;
+      if (area != 0) {
+        if (const unsigned a = alpha((cover << (kShift + 1)) - area)) sl.add_cell(x, a);
+        next_x = x + 1;
+      }
+    }
+  r = Row{};
+  if (sl.num_spans() == 0) return false;
+  sl.finalize(y);
+  return true;
+}
+
+}  // namespace platform::vg

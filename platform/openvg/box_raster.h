@@ -1,0 +1,106 @@
+// A rasteriser for small shapes: the same cells as AGG's scanline
+// rasteriser (the same fixed-point edges, cover and area, clipped by AGG's
+// own clipper), but accumulated into a dense array over the shape's box
+// instead of a list of cells that must be sorted; a bitmap a row marks the
+// cells an edge touched, so that a row is swept in the order of x by
+// walking its set bits. The scanlines it gives are pixel for pixel the ones
+// AGG gives. Internal to the renderer; used by the small solid fills.
+//
+// Call order: start() with the box (whole pixels) and the fill rule, then
+// move_to() / line_to() / close() in 1/256 pixel (add_path() does this for a
+// vertex source), then sweep() hands each row with coverage to a callback as
+// an AGG scanline. The array is left zeroed for the next shape. A box larger
+// than kMaxBoxSide either way is refused by start().
+#pragma once
+
+#include <agg_basics.h>
+#include <agg_rasterizer_sl_clip.h>
+#include <agg_scanline_p.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "openvg/context.h"
+
+namespace platform::vg {
+
+class BoxRaster {
+ public:
+  static constexpr int kMaxBoxSide = 264;
+
+  // Ready for a shape lying within `box`; false when the box is too large.
+  bool start(const PixelRect& box, agg::filling_rule_e rule);
+
+  void move_to(int x, int y);
+  void line_to(int x, int y);
+  void close();
+
+  // Adds every vertex of `source`, in pixels, as AGG's add_path() does.
+  template <class Source>
+  void add_path(Source& source) {
+    double x, y;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+      if (agg::is_move_to(cmd)) move_to(upscale(x), upscale(y));
+      else if (agg::is_vertex(cmd)) line_to(upscale(x), upscale(y));
+      else if (agg::is_close(cmd)) close();
+    }
+  }
+
+  // Calls row(scanline) for every row that has coverage, bottom up; false
+  // when none has.
+  template <class Row>
+  bool sweep(agg::scanline_p8& sl, Row row) {
+    close();
+    if (min_y_ > max_y_) return false;
+    bool any = false;
+    sl.reset(box_.x0 - 1, box_.x1 + 1);
+    for (int y = min_y_; y <= max_y_; ++y)
+      if (sweep_row(sl, y)) {
+        any = true;
+        row(sl);
+      }
+    min_y_ = kEmpty, max_y_ = -kEmpty;
+    return any;
+  }
+
+  // Called by AGG's clipper: one edge, in 1/256 pixel, inside the box.
+  void line(int x1, int y1, int x2, int y2);
+
+ private:
+  static constexpr int kEmpty = 1 << 30;
+  static int upscale(double v) { return agg::ras_conv_int_sat::upscale(v); }
+
+  void add(int x, int y, int cover, int area) {
+    const int cx = x - box_.x0, cy = y - box_.y0;
+    if (cx < 0 || cx >= width_ || cy < 0 || cy >= height_) return;  // cannot happen inside the clip box
+    Cell& c = cells_[static_cast<std::size_t>(cy) * width_ + cx];
+    c.cover += cover;
+    c.area += area;
+    rows_[cy].touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
+    if (y < min_y_) min_y_ = y;
+    if (y > max_y_) max_y_ = y;
+  }
+  void render_hline(int ey, int x1, int y1, int x2, int y2);
+  bool sweep_row(agg::scanline_p8& sl, int y);
+  unsigned alpha(int area) const;
+
+  struct Cell {
+    int cover = 0, area = 0;
+  };
+  struct Row {
+    std::uint64_t touched[(kMaxBoxSide + 63) / 64] = {};  // bit x - box x0: the cell holds an edge
+  };
+  agg::rasterizer_sl_clip_int_sat clipper_;
+  PixelRect box_{};
+  int width_ = 0, height_ = 0;
+  agg::filling_rule_e rule_ = agg::fill_non_zero;
+  std::vector<Cell> cells_;
+  std::vector<Row> rows_;
+  int min_y_ = kEmpty, max_y_ = -kEmpty;
+  int start_x_ = 0, start_y_ = 0;
+  bool open_ = false;  // a contour has lines not yet closed
+};
+
+}  // namespace platform::vg
