@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "openvg/image.h"
 #include "openvg/render_state.h"
@@ -37,6 +38,66 @@ struct TransformedSpans {
   }
 };
 
+// Bilinear filtering of non-premultiplied pixels in premultiplied form
+// (OpenVG 1.1 §10.8): each colour weighs by its alpha as well as its
+// distance, so a transparent neighbour lends no colour and only thins the
+// alpha. Results are non-premultiplied again. Where the four samples share
+// one alpha the weighting cancels and the plain average is exact.
+template <class Source, class Interpolator>
+class PremultipliedBilinearSpans : public agg::span_image_filter<Source, Interpolator> {
+  using Base = agg::span_image_filter<Source, Interpolator>;
+
+ public:
+  PremultipliedBilinearSpans(Source& source, Interpolator& interpolator) : Base(source, interpolator, nullptr) {}
+
+  void generate(agg::rgba8* span, int x, int y, unsigned len) {
+    Interpolator& in = Base::interpolator();
+    in.begin(x + Base::filter_dx_dbl(), y + Base::filter_dy_dbl(), len);
+    constexpr unsigned kScale = agg::image_subpixel_scale;
+    for (; len; --len, ++span, ++in) {
+      int x_hr, y_hr;
+      in.coordinates(&x_hr, &y_hr);
+      x_hr -= Base::filter_dx_int();
+      y_hr -= Base::filter_dy_int();
+      const int x_lr = x_hr >> agg::image_subpixel_shift, y_lr = y_hr >> agg::image_subpixel_shift;
+      const unsigned fx = static_cast<unsigned>(x_hr) & agg::image_subpixel_mask;
+      const unsigned fy = static_cast<unsigned>(y_hr) & agg::image_subpixel_mask;
+      const std::uint8_t* p[4];
+      p[0] = Base::source().span(x_lr, y_lr, 2);
+      p[1] = Base::source().next_x();
+      p[2] = Base::source().next_y();
+      p[3] = Base::source().next_x();
+      const unsigned weight[4] = {(kScale - fx) * (kScale - fy), fx * (kScale - fy), (kScale - fx) * fy, fx * fy};
+      *span = p[0][3] == p[1][3] && p[0][3] == p[2][3] && p[0][3] == p[3][3] ? plain(p, weight)
+                                                                             : premultiplied(p, weight);
+    }
+  }
+
+ private:
+  static constexpr unsigned kShift = 2 * agg::image_subpixel_shift;
+
+  static agg::rgba8 plain(const std::uint8_t* const* p, const unsigned* weight) {
+    unsigned sum[4] = {};
+    for (int k = 0; k < 4; ++k)
+      for (int c = 0; c < 4; ++c) sum[c] += weight[k] * p[k][c];
+    const auto round = [](unsigned v) { return static_cast<agg::int8u>((v + (1u << (kShift - 1))) >> kShift); };
+    return {round(sum[0]), round(sum[1]), round(sum[2]), round(sum[3])};
+  }
+
+  static agg::rgba8 premultiplied(const std::uint8_t* const* p, const unsigned* weight) {
+    std::uint64_t alpha = 0, sum[3] = {};
+    for (int k = 0; k < 4; ++k) {
+      const std::uint64_t w = static_cast<std::uint64_t>(weight[k]) * p[k][3];
+      alpha += w;
+      for (int c = 0; c < 3; ++c) sum[c] += w * p[k][c];
+    }
+    if (alpha == 0) return {0, 0, 0, 0};
+    const auto colour = [&](std::uint64_t v) { return static_cast<agg::int8u>((2 * v + alpha) / (2 * alpha)); };
+    return {colour(sum[0]), colour(sum[1]), colour(sum[2]),
+            static_cast<agg::int8u>((alpha + (1u << (kShift - 1))) >> kShift)};
+  }
+};
+
 // Calls use(generator) with the span generator of `image` under `tiling`,
 // untransformed.
 template <class Interpolator, class Use>
@@ -48,7 +109,7 @@ inline void visit_tiled(const Context& ctx, Image& image, VGTilingMode tiling, I
   const auto filtered = [&](auto& source) {
     using Source = std::remove_reference_t<decltype(source)>;
     if (smooth) {
-      agg::span_image_filter_rgba_bilinear<Source, Interpolator> spans(source, interpolator);
+      PremultipliedBilinearSpans<Source, Interpolator> spans(source, interpolator);
       use(spans);
     } else {
       agg::span_image_filter_rgba_nn<Source, Interpolator> spans(source, interpolator);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "openvg/context.h"
+#include "openvg/enum_args.h"
 #include "openvg/image.h"
 #include "openvg/paint.h"
 #include "openvg/path.h"
@@ -154,17 +155,19 @@ bool render_coverage(Context& ctx, Path& path, VGbitfield mode, const Surface& l
 
 extern "C" {
 
-void vgMask(VGHandle mask, VGMaskOperation operation, VGint x, VGint y, VGint width, VGint height) {
-  log_entry("vgMask", mask, operation, x, y, width, height);
+void vgMask(VGHandle mask, VGMaskOperation operation_arg, VGint x, VGint y, VGint width, VGint height) {
+  log_entry("vgMask", mask, operation_arg, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
+  const VGint op = enum_value(operation_arg);
   // Clearing and filling need no source; every other operation takes an
   // image or a mask layer.
-  const bool needs_source = operation != VG_CLEAR_MASK && operation != VG_FILL_MASK;
+  const bool needs_source = op != VG_CLEAR_MASK && op != VG_FILL_MASK;
   Object* object = needs_source ? ctx->handles.find(mask) : nullptr;
   if (needs_source && (!object || (object->kind != Kind::Image && object->kind != Kind::MaskLayer)))
     return set_error(*ctx, VG_BAD_HANDLE_ERROR);
-  if (!valid_mask_operation(operation) || width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  if (!valid_mask_operation(op) || width <= 0 || height <= 0) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  const auto operation = static_cast<VGMaskOperation>(op);
   Surface* surface = target_surface(*ctx);
   if (!surface) return;
   std::uint8_t* bytes = surface_mask(*surface);
@@ -177,14 +180,15 @@ void vgMask(VGHandle mask, VGMaskOperation operation, VGint x, VGint y, VGint wi
   mask_from_layer(*surface, bytes, operation, static_cast<MaskLayer&>(*object), x, y, width, height);
 }
 
-void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operation) {
-  log_entry("vgRenderToMask", path, paintModes, operation);
+void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operation_arg) {
+  log_entry("vgRenderToMask", path, paintModes, operation_arg);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
-  if (!valid_paint_modes(paintModes) || !valid_mask_operation(operation))
-    return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  const VGint op = enum_value(operation_arg);
+  if (!valid_paint_modes(paintModes) || !valid_mask_operation(op)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+  const auto operation = static_cast<VGMaskOperation>(op);
   Surface* surface = target_surface(*ctx);
   if (!surface) return;
   std::uint8_t* bytes = surface_mask(*surface);

@@ -22,13 +22,16 @@ class EnumArgsTest : public VgTest {
     VgTest::SetUp();
     dst_ = vgCreateImage(VG_sRGBA_8888, 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
     src_ = vgCreateImage(VG_sRGBA_8888, 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
+    path_ = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, 0, 0, VG_PATH_CAPABILITY_ALL);
   }
   void TearDown() override {
+    vgDestroyPath(path_);
     vgDestroyImage(dst_);
     vgDestroyImage(src_);
     VgTest::TearDown();
   }
   VGImage dst_ = VG_INVALID_HANDLE, src_ = VG_INVALID_HANDLE;
+  VGPath path_ = VG_INVALID_HANDLE;
   alignas(4) std::uint8_t bytes_[4] = {};
   VGshort kernel_[1] = {1};
   VGubyte lut_[256] = {};
@@ -65,6 +68,9 @@ TEST_F(EnumArgsTest, InvalidEnumValuesAreRefused) {
        VG_ILLEGAL_ARGUMENT_ERROR},
       {"vgSeparableConvolve tiling",
        [](EnumArgsTest& t, VGint v) { call_vgSeparableConvolve(t.dst_, t.src_, t.kernel_, v); },
+       VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgMask operation", [](EnumArgsTest& t, VGint v) { call_vgMask(t.src_, v); }, VG_ILLEGAL_ARGUMENT_ERROR},
+      {"vgRenderToMask operation", [](EnumArgsTest& t, VGint v) { call_vgRenderToMask(t.path_, v); },
        VG_ILLEGAL_ARGUMENT_ERROR},
       {"vgSeti type", [](EnumArgsTest&, VGint v) { call_vgSeti(v, 0); }, VG_ILLEGAL_ARGUMENT_ERROR},
       {"vgGeti type", [](EnumArgsTest&, VGint v) { EXPECT_EQ(call_vgGeti(v), 0); }, VG_ILLEGAL_ARGUMENT_ERROR},

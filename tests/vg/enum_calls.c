@@ -56,6 +56,9 @@ void call_vgLookupSingle(VGImage dst, VGImage src, const VGuint* table, VGint ch
   vgLookupSingle(dst, src, table, (VGImageChannel)channel, (VGboolean)linear, (VGboolean)premultiplied);
 }
 
+void call_vgMask(VGHandle mask, VGint operation) { vgMask(mask, (VGMaskOperation)operation, 0, 0, 1, 1); }
+void call_vgRenderToMask(VGPath path, VGint operation) { vgRenderToMask(path, VG_FILL_PATH, (VGMaskOperation)operation); }
+
 void call_vgSeti(VGint type, VGint value) { vgSeti((VGParamType)type, value); }
 VGint call_vgGeti(VGint type) { return vgGeti((VGParamType)type); }
 VGint call_vgGetVectorSize(VGint type) { return vgGetVectorSize((VGParamType)type); }

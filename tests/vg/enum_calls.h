@@ -24,6 +24,8 @@ void call_vgSeparableConvolve(VGImage dst, VGImage src, const VGshort* kernel, V
 void call_vgLookup(VGImage dst, VGImage src, const VGubyte* lut, VGint linear, VGint premultiplied);
 void call_vgLookupSingle(VGImage dst, VGImage src, const VGuint* table, VGint channel, VGint linear,
                          VGint premultiplied);
+void call_vgMask(VGHandle mask, VGint operation);
+void call_vgRenderToMask(VGPath path, VGint operation);
 
 void call_vgSeti(VGint type, VGint value);
 VGint call_vgGeti(VGint type);
