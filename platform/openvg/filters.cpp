@@ -36,7 +36,7 @@ struct Working {
 
 Rgbaf to_working(const std::uint8_t* p, bool linear, bool premultiplied) {
   Rgbaf out;
-  for (int k = 0; k < 3; ++k) out.c[k] = (linear ? srgb_to_linear(p[k]) : p[k]) / 255.0f;
+  for (int k = 0; k < 3; ++k) out.c[k] = linear ? srgb_byte_to_linear(p[k]) : p[k] / 255.0f;
   out.c[3] = p[3] / 255.0f;
   if (premultiplied)
     for (int k = 0; k < 3; ++k) out.c[k] *= out.c[3];
@@ -49,10 +49,11 @@ void store(const Rgbaf& v, bool linear, bool premultiplied, VGbitfield mask, std
   for (int k = 0; k < 4; ++k) c[k] = std::clamp(std::isnan(v.c[k]) ? 0.0f : v.c[k], 0.0f, 1.0f);
   if (premultiplied)
     for (int k = 0; k < 3; ++k) c[k] = c[3] > 0 ? std::min(1.0f, c[k] / c[3]) : 0.0f;
+  // Linear results go to sRGB from full precision: through a linear byte
+  // the darkest sRGB values would not survive.
   std::uint8_t bytes[4];
-  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255));
-  if (linear)
-    for (int k = 0; k < 3; ++k) bytes[k] = linear_to_srgb(bytes[k]);
+  for (int k = 0; k < 4; ++k)
+    bytes[k] = linear && k < 3 ? linear_to_srgb_byte(c[k]) : static_cast<std::uint8_t>(std::lround(c[k] * 255));
   static constexpr VGbitfield kChannel[4] = {VG_RED, VG_GREEN, VG_BLUE, VG_ALPHA};
   for (int k = 0; k < 4; ++k)
     if (mask & kChannel[k]) p[k] = bytes[k];
@@ -110,15 +111,19 @@ bool images(Context& ctx, VGImage dst, VGImage src, Image*& d, Image*& s) {
 }
 
 // Runs `compute(x, y) -> Rgbaf` over the common area and stores the results.
+// A grey destination takes every channel, whatever the channel mask (OpenVG
+// 1.1 §12.2); one without alpha ignores the alpha bit, which storing does.
 template <class Compute>
 void apply(Context& ctx, Image& dst, int width, int height, bool out_linear, bool out_premultiplied, Compute compute) {
+  const VGbitfield mask =
+      is_grey_format(dst.format) ? VGbitfield{VG_RED | VG_GREEN | VG_BLUE | VG_ALPHA} : ctx.filter_channel_mask;
   std::vector<Rgbaf> out(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = compute(x, y);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = dst.row(y);
     for (int x = 0; x < width; ++x)
-      store(out[static_cast<std::size_t>(y) * width + x], out_linear, out_premultiplied, ctx.filter_channel_mask, row + 4 * x);
+      store(out[static_cast<std::size_t>(y) * width + x], out_linear, out_premultiplied, mask, row + 4 * x);
     restrict_to_format(dst.format, row, width);
   }
 }
@@ -162,6 +167,17 @@ Working separable_pass(const Working& in, const std::vector<float>& kernel, int 
       }
       out.pixels[static_cast<std::size_t>(y) * in.width + x] = sum;
     }
+  return out;
+}
+
+// What the horizontal pass makes of a row of the tile fill colour: the fill
+// times the kernel's sum. The vertical pass takes it for rows beyond the
+// image, as the full two-dimensional sum would.
+Rgbaf row_of_fill(const Rgbaf& fill, const std::vector<float>& kernel) {
+  float total = 0;
+  for (float k : kernel) total += k;
+  Rgbaf out = fill;
+  for (float& c : out.c) c *= total;
   return out;
 }
 
@@ -260,7 +276,7 @@ void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kern
     const Rgbaf fill = fill_colour(*ctx, linear, pre);
     const std::vector<float> kx(kernelX, kernelX + kernelWidth), ky(kernelY, kernelY + kernelHeight);
     const Working across = separable_pass(in, kx, shiftX, true, tilingMode, fill);
-    const Working both = separable_pass(across, ky, shiftY, false, tilingMode, fill);
+    const Working both = separable_pass(across, ky, shiftY, false, tilingMode, row_of_fill(fill, kx));
     apply(*ctx, *d, w, h, linear, pre, [&](int x, int y) {
       Rgbaf v = both.at(x, y);
       for (float& c : v.c) c = c * scale + bias;
@@ -285,7 +301,8 @@ void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat std
     const Rgbaf fill = fill_colour(*ctx, linear, pre);
     const std::vector<float> kx = gaussian_kernel(stdDeviationX), ky = gaussian_kernel(stdDeviationY);
     const Working across = separable_pass(in, kx, static_cast<int>(kx.size() / 2), true, tilingMode, fill);
-    const Working both = separable_pass(across, ky, static_cast<int>(ky.size() / 2), false, tilingMode, fill);
+    const Working both =
+        separable_pass(across, ky, static_cast<int>(ky.size() / 2), false, tilingMode, row_of_fill(fill, kx));
     apply(*ctx, *d, w, h, linear, pre, [&](int x, int y) { return both.at(x, y); });
   });
 }

@@ -202,6 +202,8 @@ void put_bits(std::uint8_t* row, int x, int bits, std::uint32_t v) {
 
 std::uint8_t srgb_to_linear(std::uint8_t v) { return tables().to_linear[v]; }
 std::uint8_t linear_to_srgb(std::uint8_t v) { return tables().to_srgb[v]; }
+float srgb_byte_to_linear(std::uint8_t v) { return tables().linear_value[v]; }
+std::uint8_t linear_to_srgb_byte(float v) { return to_byte(srgb_encode(std::clamp<double>(v, 0, 1))); }
 
 bool valid_image_format(VGint format) {
   if (format < 0 || (format & ~(kBaseBits | kAlphaFirst | kBgr))) return false;

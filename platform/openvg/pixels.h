@@ -41,5 +41,9 @@ void restrict_to_format(VGImageFormat format, std::uint8_t* pixels, int count);
 // sRGB and linear 8-bit encodings of the same intensity.
 std::uint8_t srgb_to_linear(std::uint8_t v);
 std::uint8_t linear_to_srgb(std::uint8_t v);
+// The same in full precision: an sRGB byte as a linear intensity 0..1, and a
+// linear intensity (clamped to 0..1) as the nearest sRGB byte.
+float srgb_byte_to_linear(std::uint8_t v);
+std::uint8_t linear_to_srgb_byte(float v);
 
 }  // namespace platform::vg
