@@ -154,4 +154,12 @@ inline void render_tiled(Renderer& ren, RenderState& st, const Context& ctx, Ima
 
 inline bool smooth_images(const Context& ctx) { return ctx.image_quality != VG_IMAGE_QUALITY_NONANTIALIASED; }
 
+// Whether vgDrawImage filters `image`: it draws in the highest quality the
+// image allows that is not above VG_IMAGE_QUALITY (OpenVG 1.1 §10.8), and
+// point-samples when that is VG_IMAGE_QUALITY_NONANTIALIASED or none is.
+inline bool smooth_image(const Context& ctx, const Image& image) {
+  const VGbitfield not_above = (static_cast<VGbitfield>(ctx.image_quality) << 1) - 1;
+  return (image.allowed_quality & not_above & ~VGbitfield{VG_IMAGE_QUALITY_NONANTIALIASED}) != 0;
+}
+
 }  // namespace platform::vg

@@ -217,7 +217,7 @@ void draw_image(Context& ctx, Image& image, const Matrix& m) {
   RenderState& st = *ctx.render;
   rasterize_quad(st, ctx, area, points);
 
-  const bool smooth = smooth_images(ctx) && (image.allowed_quality & ~VG_IMAGE_QUALITY_NONANTIALIASED) != 0;
+  const bool smooth = smooth_image(ctx, image);
   // Under a projective matrix every mode draws as NORMAL (OpenVG 1.1 §10.8).
   if (ctx.image_mode != VG_DRAW_IMAGE_NORMAL && m.is_affine()) [[unlikely]] {
     const agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);

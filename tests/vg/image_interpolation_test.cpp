@@ -17,8 +17,9 @@ class ImageInterpolationTest : public VgTest {
     fill_surface({0, 0, 0, 0});
   }
   // A 2x1 image of the two given non-premultiplied colours.
-  static VGImage pair(Pixel left, Pixel right) {
-    const VGImage image = vgCreateImage(VG_sRGBA_8888, 2, 1, VG_IMAGE_QUALITY_FASTER | VG_IMAGE_QUALITY_BETTER);
+  static VGImage pair(Pixel left, Pixel right,
+                      VGbitfield allowed = VG_IMAGE_QUALITY_FASTER | VG_IMAGE_QUALITY_BETTER) {
+    const VGImage image = vgCreateImage(VG_sRGBA_8888, 2, 1, allowed);
     const std::uint32_t data[2] = {pack(left), pack(right)};
     vgImageSubData(image, data, 8, VG_sRGBA_8888, 0, 0, 2, 1);
     return image;
@@ -107,6 +108,30 @@ TEST_F(ImageInterpolationTest, EqualAlphasInterpolateTheColoursLinearly) {
     EXPECT_NEAR(p[0], 128, 1) << way.name;
     EXPECT_NEAR(p[2], 128, 1) << way.name;
     EXPECT_EQ(p[3], 255) << way.name;
+  }
+}
+
+TEST_F(ImageInterpolationTest, DrawingTakesTheBestAllowedQualityNotAboveTheSetting) {
+  // vgDrawImage filters only where the image allows a smooth quality at or
+  // below VG_IMAGE_QUALITY (OpenVG 1.1 §10.8).
+  struct Case {
+    VGbitfield allowed;
+    VGImageQuality setting;
+    bool filtered;
+  };
+  const Case cases[] = {
+      {VG_IMAGE_QUALITY_NONANTIALIASED | VG_IMAGE_QUALITY_BETTER, VG_IMAGE_QUALITY_FASTER, false},
+      {VG_IMAGE_QUALITY_NONANTIALIASED | VG_IMAGE_QUALITY_BETTER, VG_IMAGE_QUALITY_BETTER, true},
+      {VG_IMAGE_QUALITY_FASTER, VG_IMAGE_QUALITY_BETTER, true},
+      {VG_IMAGE_QUALITY_FASTER | VG_IMAGE_QUALITY_BETTER, VG_IMAGE_QUALITY_NONANTIALIASED, false},
+  };
+  for (const Case& c : cases) {
+    fill_surface({0, 0, 0, 0});
+    const VGImage image = pair({255, 0, 0, 255}, {0, 0, 255, 255}, c.allowed);
+    draw_magnified(image, c.setting, false);
+    vgDestroyImage(image);
+    const Pixel p = pixel(8, 3);
+    EXPECT_EQ(p[0] != 0 && p[2] != 0, c.filtered) << c.allowed << " under " << c.setting;
   }
 }
 
