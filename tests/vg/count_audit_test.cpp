@@ -4,6 +4,7 @@
 // no storage beyond what the valid part needs. Where an allocation would be
 // the fault, the call runs in a child whose address space is limited.
 #include <EGL/egl.h>
+#include <bcm_host.h>
 #include <VG/openvg.h>
 #include <VG/vgu.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "headless_context.h"
+#include "vc_test/call_log.h"
 #include "vc_test/display.h"
 #include "vc_test/vg.h"
 
@@ -286,6 +288,38 @@ TEST_F(Transfers, ChildImagesMustLieInsideTheirParent) {
   }
 }
 
+TEST_F(Transfers, ScissorRectanglesWhoseSumsPassTheIntRangeClipAsTheirFullExtent) {
+  struct Case {
+    Rect rect;
+    int cleared_columns;  // from the left, over the whole height
+  };
+  const Case cases[] = {
+      {{INT_MAX, 0, INT_MAX, INT_MAX, VG_NO_ERROR}, 0},
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX, VG_NO_ERROR}, 0},  // ends at -1
+      {{-INT_MAX + 3, INT_MIN, INT_MAX, INT_MAX, VG_NO_ERROR}, 0},
+      {{-INT_MAX + 3, -INT_MAX, INT_MAX, INT_MAX, VG_NO_ERROR}, 0},  // ends at y = 0
+      {{-INT_MAX + 3, -INT_MAX + 8, INT_MAX, INT_MAX, VG_NO_ERROR}, 3},
+      {{5, 0, INT_MAX, INT_MAX, VG_NO_ERROR}, -3},  // negative: the columns from the right
+  };
+  vgSeti(VG_SCISSORING, VG_TRUE);
+  const VGfloat white[4] = {1, 1, 1, 1};
+  vgSetfv(VG_CLEAR_COLOR, 4, white);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rect_name(c.rect.x, c.rect.y, c.rect.width, c.rect.height));
+    fill_surface({10, 20, 30, 255});
+    const VGint rect[4] = {c.rect.x, c.rect.y, c.rect.width, c.rect.height};
+    vgSetiv(VG_SCISSOR_RECTS, 4, rect);
+    vgClear(0, 0, 8, 8);
+    EXPECT_EQ(vgGetError(), VG_NO_ERROR);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool cleared = c.cleared_columns >= 0 ? x < c.cleared_columns : x >= 8 + c.cleared_columns;
+        EXPECT_EQ(pixel(x, y)[0], cleared ? 255 : 10) << x << ", " << y;
+      }
+  }
+  vgSeti(VG_SCISSORING, VG_FALSE);
+}
+
 // --- sizes of new objects ----------------------------------------------------
 
 TEST_F(CountAudit, HostileSizesOfNewImagesAndMaskLayersAreIllegalAndTakeNoMemory) {
@@ -454,6 +488,31 @@ TEST_F(CountAudit, ReadingMoreValuesThanAParameterHoldsIsIllegalAndWritesNothing
   vgDestroyPaint(paint);
 }
 
+TEST_F(CountAudit, TheCallLogReadsNoValuesPastAHostileCount) {
+  // Two values and a count of INT_MAX for parameters of a fixed size: the
+  // call reads none of them (the count is illegal), nor does its log line.
+  const VGfloat dash[2] = {1, 2};
+  const VGint ints[2] = {1, 2};
+  const VGPaint paint = vgCreatePaint();
+  vc_test::start_call_log();
+  vgSetfv(VG_CLEAR_COLOR, INT_MAX, dash);
+  EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetiv(VG_CLEAR_COLOR, INT_MAX, ints);
+  EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetParameterfv(paint, VG_PAINT_LINEAR_GRADIENT, INT_MAX, dash);
+  EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetParameteriv(paint, VG_PAINT_COLOR, INT_MAX, ints);
+  EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  vgSetfv(VG_STROKE_DASH_PATTERN, 2, dash);  // a count that can be stored: its values are shown
+  vc_test::stop_call_log();
+  const std::vector<std::string> lines = vc_test::call_log();
+  ASSERT_EQ(lines.size(), 9u);  // each set and the vgGetError after it
+  for (const std::size_t i : {0u, 2u, 4u, 6u}) EXPECT_EQ(lines[i].find('{'), std::string::npos) << lines[i];
+  EXPECT_NE(lines[8].find("{1, 2}"), std::string::npos) << lines[8];
+  EXPECT_EQ(vgGetError(), VG_NO_ERROR);
+  vgDestroyPaint(paint);
+}
+
 TEST_F(CountAudit, UnknownStringNamesGiveNoString) {
   for (const VGint name : {INT_MAX, INT_MIN, -1, 0})
     EXPECT_EQ(vgGetString(static_cast<VGStringID>(name)), nullptr) << name;
@@ -553,7 +612,7 @@ TEST_F(FilterCounts, KernelSizesAndDeviationsOutsideTheLimitsAreIllegal) {
 
 // --- EGL configuration arrays ------------------------------------------------
 
-TEST(CountAuditEgl, ConfigArraysAreFilledOnlyUpToTheirSize) {
+TEST(CountAuditEgl, ArraysAreFilledOnlyUpToTheirSizeAndSurfacesTooLargeAreRefused) {
   setenv("VC_DISPLAY", "headless", 1);
   vc_test::reload_settings();
   const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -580,6 +639,41 @@ TEST(CountAuditEgl, ConfigArraysAreFilledOnlyUpToTheirSize) {
   ASSERT_TRUE(eglGetConfigs(display, configs.data(), INT_MAX, &count));
   EXPECT_EQ(count, all);
   EXPECT_EQ(configs.back(), reinterpret_cast<EGLConfig>(0xA5));
+  // A pbuffer too large for any configuration is refused before its pixels are had.
+  const EGLint pbuffer[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  ASSERT_TRUE(eglChooseConfig(display, pbuffer, &config, 1, &count));
+  ASSERT_EQ(count, 1);
+  const EGLint sizes[][2] = {{INT_MAX, INT_MAX}, {INT_MAX, 1}, {1, INT_MAX}};
+  for (const auto& size : sizes) {
+    const EGLint attributes[] = {EGL_WIDTH, size[0], EGL_HEIGHT, size[1], EGL_NONE};
+    EXPECT_EQ(eglCreatePbufferSurface(display, config, attributes), EGL_NO_SURFACE);
+    EXPECT_EQ(eglGetError(), EGL_BAD_ALLOC);
+  }
+  for (const EGLint side : {-1, INT_MIN}) {
+    const EGLint attributes[] = {EGL_WIDTH, side, EGL_HEIGHT, 1, EGL_NONE};
+    EXPECT_EQ(eglCreatePbufferSurface(display, config, attributes), EGL_NO_SURFACE);
+    EXPECT_EQ(eglGetError(), EGL_BAD_PARAMETER);
+  }
+  // Rectangles of any extent are the element's to keep; a window of a size no
+  // surface can have is refused before any pixels are had.
+  const DISPMANX_DISPLAY_HANDLE_T screen = vc_dispmanx_display_open(0);
+  const DISPMANX_UPDATE_HANDLE_T update = vc_dispmanx_update_start(0);
+  VC_RECT_T dest{INT_MAX, INT_MIN, INT_MAX, INT_MIN}, src{INT_MIN, INT_MAX, -1, INT_MAX};
+  const DISPMANX_ELEMENT_HANDLE_T element = vc_dispmanx_element_add(
+      update, screen, 0, &dest, 0, &src, DISPMANX_PROTECTION_NONE, nullptr, nullptr, DISPMANX_NO_ROTATE);
+  ASSERT_NE(element, DISPMANX_NO_HANDLE);
+  vc_dispmanx_update_submit_sync(update);
+  EGLConfig window_config = nullptr;
+  const EGLint window_list[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_NONE};
+  ASSERT_TRUE(eglChooseConfig(display, window_list, &window_config, 1, &count));
+  const int window_sizes[][2] = {{INT_MAX, 1}, {1, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, 1}, {-1, -1}, {65536, 65536}};
+  for (const auto& size : window_sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    EGL_DISPMANX_WINDOW_T window{element, size[0], size[1]};
+    EXPECT_EQ(eglCreateWindowSurface(display, window_config, &window, nullptr), EGL_NO_SURFACE);
+    EXPECT_EQ(eglGetError(), EGL_BAD_NATIVE_WINDOW);
+  }
   eglTerminate(display);
   unsetenv("VC_DISPLAY");
   vc_test::reload_settings();
