@@ -503,12 +503,26 @@ TEST_F(CountAudit, TheCallLogReadsNoValuesPastAHostileCount) {
   EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
   vgSetParameteriv(paint, VG_PAINT_COLOR, INT_MAX, ints);
   EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  // A misaligned array is illegal too, and its log line reads nothing through it.
+  alignas(VGfloat) unsigned char bytes[4 * 21] = {};
+  const VGImage image = vgCreateImage(VG_sRGBA_8888, 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
+  const VGImage other = vgCreateImage(VG_sRGBA_8888, 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
+  vgColorMatrix(image, other, reinterpret_cast<const VGfloat*>(bytes + 1));
+  EXPECT_EQ(vgGetError(), VG_ILLEGAL_ARGUMENT_ERROR);
+  vgDestroyImage(image);
+  vgDestroyImage(other);
   vgSetfv(VG_STROKE_DASH_PATTERN, 2, dash);  // a count that can be stored: its values are shown
   vc_test::stop_call_log();
-  const std::vector<std::string> lines = vc_test::call_log();
-  ASSERT_EQ(lines.size(), 9u);  // each set and the vgGetError after it
-  for (const std::size_t i : {0u, 2u, 4u, 6u}) EXPECT_EQ(lines[i].find('{'), std::string::npos) << lines[i];
-  EXPECT_NE(lines[8].find("{1, 2}"), std::string::npos) << lines[8];
+  const std::vector<std::string> hostile[] = {vc_test::call_log_of("vgSetiv"), vc_test::call_log_of("vgSetParameterfv"),
+                                              vc_test::call_log_of("vgSetParameteriv"), vc_test::call_log_of("vgColorMatrix")};
+  for (const std::vector<std::string>& of_one : hostile) {
+    ASSERT_EQ(of_one.size(), 1u);
+    EXPECT_EQ(of_one[0].find('{'), std::string::npos) << of_one[0];
+  }
+  const std::vector<std::string> setfv = vc_test::call_log_of("vgSetfv");
+  ASSERT_EQ(setfv.size(), 2u);
+  EXPECT_EQ(setfv[0].find('{'), std::string::npos) << setfv[0];
+  EXPECT_NE(setfv[1].find("{1, 2}"), std::string::npos) << setfv[1];
   EXPECT_EQ(vgGetError(), VG_NO_ERROR);
   vgDestroyPaint(paint);
 }
