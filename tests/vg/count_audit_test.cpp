@@ -273,13 +273,13 @@ TEST_F(Transfers, MaskCallsClipHostileRectangles) {
 }
 
 TEST_F(Transfers, ChildImagesMustLieInsideTheirParent) {
-  const Rect inside_sums_overflowing[] = {
+  const Rect rects[] = {
       {INT_MAX, 0, 1, 1, VG_ILLEGAL_ARGUMENT_ERROR}, {1, 1, INT_MAX, 1, VG_ILLEGAL_ARGUMENT_ERROR},
       {0, 7, 1, INT_MAX, VG_ILLEGAL_ARGUMENT_ERROR}, {INT_MIN, 0, 1, 1, VG_ILLEGAL_ARGUMENT_ERROR},
       {-1, 0, 8, 8, VG_ILLEGAL_ARGUMENT_ERROR},      {0, 0, 8, 8, VG_NO_ERROR},
       {7, 7, 1, 1, VG_NO_ERROR},
   };
-  for (const Rect& r : inside_sums_overflowing) {
+  for (const Rect& r : rects) {
     SCOPED_TRACE(rect_name(r.x, r.y, r.width, r.height));
     const VGImage child = vgChildImage(image_, r.x, r.y, r.width, r.height);
     EXPECT_EQ(vgGetError(), r.error);
