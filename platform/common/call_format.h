@@ -74,7 +74,9 @@ void append_value(std::string& out, const T& value) {
 
 template <class T>
 void append(std::string& out, Array<T> array) {
-  if (!array.data || array.count < 0) return append(out, static_cast<const void*>(array.data));
+  // A null or misaligned array is the call's error; only its address is shown.
+  if (!array.data || array.count < 0 || reinterpret_cast<std::uintptr_t>(array.data) % alignof(T) != 0)
+    return append(out, static_cast<const void*>(array.data));
   out += '{';
   for (std::int64_t i = 0; i < array.count; ++i) {
     if (i) out += ", ";

@@ -72,15 +72,18 @@ Working read_working(Image& src, int width, int height, bool linear, bool premul
 }
 
 // A source pixel for any coordinate, as the tiling mode extends the image.
-Rgbaf tiled(const Working& w, int x, int y, VGTilingMode tiling, const Rgbaf& fill) {
-  if (x >= 0 && y >= 0 && x < w.width && y < w.height) return w.at(x, y);
-  const auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
-  const auto reflect = [&](int v, int n) {
+// Coordinates are 64-bit: a kernel shift anywhere in the int range moves them
+// past what an int holds.
+Rgbaf tiled(const Working& w, long long x, long long y, VGTilingMode tiling, const Rgbaf& fill) {
+  if (x >= 0 && y >= 0 && x < w.width && y < w.height) return w.at(static_cast<int>(x), static_cast<int>(y));
+  const auto wrap = [](long long v, int n) { return static_cast<int>(((v % n) + n) % n); };
+  const auto reflect = [&](long long v, int n) {
     const int m = wrap(v, 2 * n);
     return m < n ? m : 2 * n - 1 - m;
   };
+  const auto clamp = [](long long v, int n) { return static_cast<int>(std::clamp<long long>(v, 0, n - 1)); };
   switch (tiling) {
-    case VG_TILE_PAD: return w.at(std::clamp(x, 0, w.width - 1), std::clamp(y, 0, w.height - 1));
+    case VG_TILE_PAD: return w.at(clamp(x, w.width), clamp(y, w.height));
     case VG_TILE_REPEAT: return w.at(wrap(x, w.width), wrap(y, w.height));
     case VG_TILE_REFLECT: return w.at(reflect(x, w.width), reflect(y, w.height));
     default: return fill;
@@ -136,7 +139,7 @@ Rgbaf convolve_at(const Working& w, int x, int y, int kw, int kh, int shift_x, i
     for (int j = 0; j < kh; ++j) {
       const float k = kernel[(kw - i - 1) * kh + (kh - j - 1)];
       if (k == 0) continue;
-      const Rgbaf p = tiled(w, x + i - shift_x, y + j - shift_y, tiling, fill);
+      const Rgbaf p = tiled(w, static_cast<long long>(x) + i - shift_x, static_cast<long long>(y) + j - shift_y, tiling, fill);
       for (int c = 0; c < 4; ++c) sum.c[c] += k * p.c[c];
     }
   for (int c = 0; c < 4; ++c) sum.c[c] = sum.c[c] * scale + bias;
@@ -162,7 +165,8 @@ Working separable_pass(const Working& in, const std::vector<float>& kernel, int 
       Rgbaf sum{{0, 0, 0, 0}};
       for (int i = 0; i < size; ++i) {
         const float k = kernel[static_cast<std::size_t>(size - i - 1)];
-        const Rgbaf p = horizontal ? tiled(in, x + i - shift, y, tiling, fill) : tiled(in, x, y + i - shift, tiling, fill);
+        const long long at = static_cast<long long>(horizontal ? x : y) + i - shift;
+        const Rgbaf p = horizontal ? tiled(in, at, y, tiling, fill) : tiled(in, x, at, tiling, fill);
         for (int c = 0; c < 4; ++c) sum.c[c] += k * p.c[c];
       }
       out.pixels[static_cast<std::size_t>(y) * in.width + x] = sum;

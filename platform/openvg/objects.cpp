@@ -109,14 +109,14 @@ void vgSetParameteri(VGHandle object, VGint paramType, VGint value) {
 }
 
 void vgSetParameterfv(VGHandle object, VGint paramType, VGint count, const VGfloat* values) {
-  log_entry("vgSetParameterfv", object, paramType, count, Array{values, count});
+  log_entry("vgSetParameterfv", object, paramType, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);
 }
 
 void vgSetParameteriv(VGHandle object, VGint paramType, VGint count, const VGint* values) {
-  log_entry("vgSetParameteriv", object, paramType, count, Array{values, count});
+  log_entry("vgSetParameteriv", object, paramType, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);

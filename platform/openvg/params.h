@@ -81,6 +81,13 @@ void copy_values(Array& out, const ParamValues& values) {
 enum class ParamResult { Ok, IllegalArgument };
 
 // Whether a vector set call's count and array can be read.
+// The most values a vector set call can store (a full colour ramp; the
+// scissor rectangles and the dash pattern hold fewer). The call log shows a
+// set call's values only up to this count: past it, only the pointer, so that
+// a hostile count reads nothing the call itself would not.
+inline constexpr VGint kMostStoredValues = 5 * 32;
+inline std::int64_t logged_value_count(VGint count) { return count <= kMostStoredValues ? count : -1; }
+
 template <class T>
 bool vector_call_ok(VGint count, const T* values) {
   return count >= 0 && (count == 0 || aligned_pointer<T>(values));

@@ -20,6 +20,9 @@
 #include "openvg/pixels.h"
 
 namespace platform::vg {
+
+static_assert(kMostStoredValues == 5 * kMaxColorRampStops && 4 * kMaxScissorRects <= kMostStoredValues &&
+              kMaxDashCount <= kMostStoredValues);
 namespace {
 
 enum class ParamKind { Scalar, Vector, Limit };
@@ -260,14 +263,14 @@ void vgSeti(VGParamType type, VGint value) {
 }
 
 void vgSetfv(VGParamType type, VGint count, const VGfloat* values) {
-  log_entry("vgSetfv", type, count, Array{values, count});
+  log_entry("vgSetfv", type, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, enum_value(type), count, values);
 }
 
 void vgSetiv(VGParamType type, VGint count, const VGint* values) {
-  log_entry("vgSetiv", type, count, Array{values, count});
+  log_entry("vgSetiv", type, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, enum_value(type), count, values);
