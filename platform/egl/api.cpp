@@ -14,6 +14,7 @@
 #include "egl/surface_attributes.h"
 #include "common/settings.h"
 #include "common/call_format.h"
+#include "common/entry_guard.h"
 
 namespace platform::egl {
 namespace {
@@ -36,6 +37,12 @@ T succeed(T result) {
 // VC_FAIL: the named entry point fails with `error`.
 bool simulated_failure(const char* entry_point, EGLint error) {
   return should_fail(entry_point) && fail(error, true);
+}
+
+// The handler of every EGL entry point (common/entry_guard.h).
+template <class R>
+R entry_failed() noexcept {
+  return fail(EGL_BAD_ALLOC, failure_value<R>());
 }
 
 bool valid_display(EGLDisplay dpy) {
@@ -150,23 +157,27 @@ using platform::logfmt::log_entry;
 
 extern "C" {
 
-EGLint eglGetError(void) {
+EGLint eglGetError(void) noexcept try {
   log_entry("eglGetError");
   ThreadState& thread = thread_state();
   const EGLint error = thread.error;
   thread.error = EGL_SUCCESS;
   return error;
+} catch (...) {
+  return entry_failed<EGLint>();
 }
 
-EGLDisplay eglGetDisplay(EGLNativeDisplayType display_id) {
+EGLDisplay eglGetDisplay(EGLNativeDisplayType display_id) noexcept try {
   log_entry("eglGetDisplay", Handle{display_id});
   platform::host::start_exit_handling();
   if (simulated_failure("eglGetDisplay", EGL_BAD_DISPLAY)) return EGL_NO_DISPLAY;
   // EGL_DEFAULT_DISPLAY is the only native display; any other is no display, and no error.
   return succeed(display_id == EGL_DEFAULT_DISPLAY ? kDisplayHandle : EGL_NO_DISPLAY);
+} catch (...) {
+  return entry_failed<EGLDisplay>();
 }
 
-EGLBoolean eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor) {
+EGLBoolean eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor) noexcept try {
   log_entry("eglInitialize", Handle{dpy}, major, minor);
   Lock lock(objects_mutex());
   if (!valid_display(dpy)) return EGL_FALSE;
@@ -175,9 +186,11 @@ EGLBoolean eglInitialize(EGLDisplay dpy, EGLint* major, EGLint* minor) {
   if (major) *major = 1;
   if (minor) *minor = 4;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglTerminate(EGLDisplay dpy) {
+EGLBoolean eglTerminate(EGLDisplay dpy) noexcept try {
   log_entry("eglTerminate", Handle{dpy});
   DisplayObject released;
   {
@@ -190,17 +203,21 @@ EGLBoolean eglTerminate(EGLDisplay dpy) {
     succeed(EGL_TRUE);
   }
   return EGL_TRUE;
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-const char* eglQueryString(EGLDisplay dpy, EGLint name) {
+const char* eglQueryString(EGLDisplay dpy, EGLint name) noexcept try {
   log_entry("eglQueryString", Handle{dpy}, name);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return nullptr;
   const char* text = display_string(name);
   return text ? succeed(text) : fail(EGL_BAD_PARAMETER, nullptr);
+} catch (...) {
+  return entry_failed<const char*>();
 }
 
-EGLBoolean eglGetConfigs(EGLDisplay dpy, EGLConfig* configs, EGLint config_size, EGLint* num_config) {
+EGLBoolean eglGetConfigs(EGLDisplay dpy, EGLConfig* configs, EGLint config_size, EGLint* num_config) noexcept try {
   log_entry("eglGetConfigs", Handle{dpy}, configs, config_size, num_config);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -213,10 +230,12 @@ EGLBoolean eglGetConfigs(EGLDisplay dpy, EGLConfig* configs, EGLint config_size,
   }
   *num_config = count;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
 EGLBoolean eglChooseConfig(EGLDisplay dpy, const EGLint* attrib_list, EGLConfig* configs,
-                           EGLint config_size, EGLint* num_config) {
+                           EGLint config_size, EGLint* num_config) noexcept try {
   log_entry("eglChooseConfig", Handle{dpy}, AttribList{attrib_list}, configs, config_size, num_config);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -233,9 +252,11 @@ EGLBoolean eglChooseConfig(EGLDisplay dpy, const EGLint* attrib_list, EGLConfig*
   }
   *num_config = count;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglGetConfigAttrib(EGLDisplay dpy, EGLConfig config, EGLint attribute, EGLint* value) {
+EGLBoolean eglGetConfigAttrib(EGLDisplay dpy, EGLConfig config, EGLint attribute, EGLint* value) noexcept try {
   log_entry("eglGetConfigAttrib", Handle{dpy}, Handle{config}, attribute, value);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -246,10 +267,12 @@ EGLBoolean eglGetConfigAttrib(EGLDisplay dpy, EGLConfig config, EGLint attribute
   if (!config_attribute(*found, attribute, result)) return fail(EGL_BAD_ATTRIBUTE, EGL_FALSE);
   *value = result;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
 EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWindowType win,
-                                  const EGLint* attrib_list) {
+                                  const EGLint* attrib_list) noexcept try {
   log_entry("eglCreateWindowSurface", Handle{dpy}, Handle{config}, win, AttribList{attrib_list});
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_NO_SURFACE;
@@ -275,9 +298,11 @@ EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWin
   surface->render_buffer = request.render_buffer;
   apply_vg_format(*surface, request.format);
   return succeed(surface->handle);
+} catch (...) {
+  return entry_failed<EGLSurface>();
 }
 
-EGLSurface eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config, const EGLint* attrib_list) {
+EGLSurface eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config, const EGLint* attrib_list) noexcept try {
   log_entry("eglCreatePbufferSurface", Handle{dpy}, Handle{config}, AttribList{attrib_list});
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_NO_SURFACE;
@@ -298,10 +323,12 @@ EGLSurface eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config, const EGLin
   surface->largest_pbuffer = request.largest;
   apply_vg_format(*surface, request.format);
   return succeed(surface->handle);
+} catch (...) {
+  return entry_failed<EGLSurface>();
 }
 
 EGLSurface eglCreatePixmapSurface(EGLDisplay dpy, EGLConfig config, EGLNativePixmapType pixmap,
-                                  const EGLint* attrib_list) {
+                                  const EGLint* attrib_list) noexcept try {
   log_entry("eglCreatePixmapSurface", Handle{dpy}, Handle{config}, pixmap, AttribList{attrib_list});
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_NO_SURFACE;
@@ -310,10 +337,12 @@ EGLSurface eglCreatePixmapSurface(EGLDisplay dpy, EGLConfig config, EGLNativePix
   // There are no native pixmaps, and no configuration renders to one.
   if (!pixmap) return fail(EGL_BAD_NATIVE_PIXMAP, EGL_NO_SURFACE);
   return fail(EGL_BAD_MATCH, EGL_NO_SURFACE);
+} catch (...) {
+  return entry_failed<EGLSurface>();
 }
 
 EGLSurface eglCreatePbufferFromClientBuffer(EGLDisplay dpy, EGLenum buftype, EGLClientBuffer buffer,
-                                            EGLConfig config, const EGLint* attrib_list) {
+                                            EGLConfig config, const EGLint* attrib_list) noexcept try {
   log_entry("eglCreatePbufferFromClientBuffer", Handle{dpy}, buftype, buffer, Handle{config},
             AttribList{attrib_list});
   Lock lock(objects_mutex());
@@ -322,9 +351,11 @@ EGLSurface eglCreatePbufferFromClientBuffer(EGLDisplay dpy, EGLenum buftype, EGL
   if (!config_or_fail(config)) return EGL_NO_SURFACE;
   // OpenVG images are not offered as client buffers.
   return fail(EGL_BAD_PARAMETER, EGL_NO_SURFACE);
+} catch (...) {
+  return entry_failed<EGLSurface>();
 }
 
-EGLBoolean eglDestroySurface(EGLDisplay dpy, EGLSurface surface) {
+EGLBoolean eglDestroySurface(EGLDisplay dpy, EGLSurface surface) noexcept try {
   log_entry("eglDestroySurface", Handle{dpy}, Handle{surface});
   SurfaceRef released;
   Lock lock(objects_mutex());
@@ -333,9 +364,11 @@ EGLBoolean eglDestroySurface(EGLDisplay dpy, EGLSurface surface) {
   if (!released) return EGL_FALSE;
   display_object().surfaces.erase(surface);
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglQuerySurface(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint* value) {
+EGLBoolean eglQuerySurface(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint* value) noexcept try {
   log_entry("eglQuerySurface", Handle{dpy}, Handle{surface}, attribute, value);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -344,9 +377,11 @@ EGLBoolean eglQuerySurface(EGLDisplay dpy, EGLSurface surface, EGLint attribute,
   if (!value) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
   if (!query_surface_value(*found, attribute, *value)) return fail(EGL_BAD_ATTRIBUTE, EGL_FALSE);
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint value) {
+EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute, EGLint value) noexcept try {
   log_entry("eglSurfaceAttrib", Handle{dpy}, Handle{surface}, attribute, value);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -355,9 +390,11 @@ EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute
   if (simulated_failure("eglSurfaceAttrib", EGL_BAD_MATCH)) return EGL_FALSE;
   const EGLint error = set_surface_value(*found, attribute, value);
   return error == EGL_SUCCESS ? succeed(EGL_TRUE) : fail(error, EGL_FALSE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) {
+EGLBoolean eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) noexcept try {
   log_entry("eglBindTexImage", Handle{dpy}, Handle{surface}, buffer);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -365,46 +402,60 @@ EGLBoolean eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) {
   if (buffer != EGL_BACK_BUFFER) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
   // Every surface has EGL_TEXTURE_FORMAT EGL_NO_TEXTURE.
   return fail(EGL_BAD_MATCH, EGL_FALSE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglReleaseTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) {
+EGLBoolean eglReleaseTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) noexcept try {
   log_entry("eglReleaseTexImage", Handle{dpy}, Handle{surface}, buffer);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
   if (!surface_or_fail(surface)) return EGL_FALSE;
   if (buffer != EGL_BACK_BUFFER) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
   return fail(EGL_BAD_MATCH, EGL_FALSE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglBindAPI(EGLenum api) {
+EGLBoolean eglBindAPI(EGLenum api) noexcept try {
   log_entry("eglBindAPI", api);
   if (api != EGL_OPENVG_API && api != EGL_OPENGL_ES_API) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
   thread_state().api = api;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLenum eglQueryAPI(void) {
+EGLenum eglQueryAPI(void) noexcept try {
   log_entry("eglQueryAPI");
   return succeed(thread_state().api);
+} catch (...) {
+  return entry_failed<EGLenum>();
 }
 
-EGLBoolean eglWaitClient(void) {
+EGLBoolean eglWaitClient(void) noexcept try {
   log_entry("eglWaitClient");
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglWaitGL(void) {
+EGLBoolean eglWaitGL(void) noexcept try {
   log_entry("eglWaitGL");
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglWaitNative(EGLint engine) {
+EGLBoolean eglWaitNative(EGLint engine) noexcept try {
   log_entry("eglWaitNative", engine);
   if (engine != EGL_CORE_NATIVE_ENGINE) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglReleaseThread(void) {
+EGLBoolean eglReleaseThread(void) noexcept try {
   log_entry("eglReleaseThread");
   Lock lock(objects_mutex());
   ThreadState& thread = thread_state();
@@ -412,10 +463,12 @@ EGLBoolean eglReleaseThread(void) {
   bind(thread, Api::OpenGLES, nullptr, nullptr, nullptr);
   thread.api = EGL_OPENGL_ES_API;
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
 EGLContext eglCreateContext(EGLDisplay dpy, EGLConfig config, EGLContext share_context,
-                            const EGLint* attrib_list) {
+                            const EGLint* attrib_list) noexcept try {
   log_entry("eglCreateContext", Handle{dpy}, Handle{config}, Handle{share_context}, AttribList{attrib_list});
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_NO_CONTEXT;
@@ -447,9 +500,11 @@ EGLContext eglCreateContext(EGLDisplay dpy, EGLConfig config, EGLContext share_c
   context->handle = new_handle();
   display_object().contexts.emplace(context->handle, context);
   return succeed(context->handle);
+} catch (...) {
+  return entry_failed<EGLContext>();
 }
 
-EGLBoolean eglDestroyContext(EGLDisplay dpy, EGLContext ctx) {
+EGLBoolean eglDestroyContext(EGLDisplay dpy, EGLContext ctx) noexcept try {
   log_entry("eglDestroyContext", Handle{dpy}, Handle{ctx});
   ContextRef released;
   Lock lock(objects_mutex());
@@ -458,9 +513,11 @@ EGLBoolean eglDestroyContext(EGLDisplay dpy, EGLContext ctx) {
   if (!released) return EGL_FALSE;
   display_object().contexts.erase(ctx);
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLContext ctx) {
+EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLContext ctx) noexcept try {
   log_entry("eglMakeCurrent", Handle{dpy}, Handle{draw}, Handle{read}, Handle{ctx});
   Lock lock(objects_mutex());
   if (!valid_display(dpy)) return EGL_FALSE;
@@ -474,28 +531,36 @@ EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLC
   if (!initialized_display(dpy)) return EGL_FALSE;
   if (simulated_failure("eglMakeCurrent", EGL_BAD_ALLOC)) return EGL_FALSE;
   return make_context_current(draw, read, ctx);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLContext eglGetCurrentContext(void) {
+EGLContext eglGetCurrentContext(void) noexcept try {
   log_entry("eglGetCurrentContext");
   const Binding& binding = thread_state().bound();
   return succeed(binding.context ? binding.context->handle : EGL_NO_CONTEXT);
+} catch (...) {
+  return entry_failed<EGLContext>();
 }
 
-EGLSurface eglGetCurrentSurface(EGLint readdraw) {
+EGLSurface eglGetCurrentSurface(EGLint readdraw) noexcept try {
   log_entry("eglGetCurrentSurface", readdraw);
   if (readdraw != EGL_DRAW && readdraw != EGL_READ) return fail(EGL_BAD_PARAMETER, EGL_NO_SURFACE);
   const Binding& binding = thread_state().bound();
   const SurfaceRef& surface = readdraw == EGL_DRAW ? binding.draw : binding.read;
   return succeed(surface ? surface->handle : EGL_NO_SURFACE);
+} catch (...) {
+  return entry_failed<EGLSurface>();
 }
 
-EGLDisplay eglGetCurrentDisplay(void) {
+EGLDisplay eglGetCurrentDisplay(void) noexcept try {
   log_entry("eglGetCurrentDisplay");
   return succeed(thread_state().bound().context ? kDisplayHandle : EGL_NO_DISPLAY);
+} catch (...) {
+  return entry_failed<EGLDisplay>();
 }
 
-EGLBoolean eglQueryContext(EGLDisplay dpy, EGLContext ctx, EGLint attribute, EGLint* value) {
+EGLBoolean eglQueryContext(EGLDisplay dpy, EGLContext ctx, EGLint attribute, EGLint* value) noexcept try {
   log_entry("eglQueryContext", Handle{dpy}, Handle{ctx}, attribute, value);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -518,9 +583,11 @@ EGLBoolean eglQueryContext(EGLDisplay dpy, EGLContext ctx, EGLint attribute, EGL
     default: return fail(EGL_BAD_ATTRIBUTE, EGL_FALSE);
   }
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
+EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) noexcept try {
   log_entry("eglSwapBuffers", Handle{dpy}, Handle{surface});
   SurfaceRef found;
   {
@@ -536,9 +603,11 @@ EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
     platform::host::present(found->pixels, found->swap_interval);
   }
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglSwapInterval(EGLDisplay dpy, EGLint interval) {
+EGLBoolean eglSwapInterval(EGLDisplay dpy, EGLint interval) noexcept try {
   log_entry("eglSwapInterval", Handle{dpy}, interval);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
@@ -547,19 +616,25 @@ EGLBoolean eglSwapInterval(EGLDisplay dpy, EGLint interval) {
   const Config& config = *binding.draw->config;
   binding.draw->swap_interval = std::clamp(interval, config.min_swap_interval, config.max_swap_interval);
   return succeed(EGL_TRUE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-EGLBoolean eglCopyBuffers(EGLDisplay dpy, EGLSurface surface, EGLNativePixmapType target) {
+EGLBoolean eglCopyBuffers(EGLDisplay dpy, EGLSurface surface, EGLNativePixmapType target) noexcept try {
   log_entry("eglCopyBuffers", Handle{dpy}, Handle{surface}, target);
   Lock lock(objects_mutex());
   if (!initialized_display(dpy)) return EGL_FALSE;
   if (!surface_or_fail(surface)) return EGL_FALSE;
   return fail(EGL_BAD_NATIVE_PIXMAP, EGL_FALSE);
+} catch (...) {
+  return entry_failed<EGLBoolean>();
 }
 
-__eglMustCastToProperFunctionPointerType eglGetProcAddress(const char* procname) {
+__eglMustCastToProperFunctionPointerType eglGetProcAddress(const char* procname) noexcept try {
   log_entry("eglGetProcAddress", procname);
   return succeed<__eglMustCastToProperFunctionPointerType>(nullptr);
+} catch (...) {
+  return entry_failed<__eglMustCastToProperFunctionPointerType>();
 }
 
 }  // extern "C"

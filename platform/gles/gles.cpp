@@ -13,6 +13,7 @@
 #include "egl/objects.h"
 #include "gles/state.h"
 #include "common/call_format.h"
+#include "common/entry_guard.h"
 
 namespace platform::gles {
 namespace {
@@ -94,6 +95,15 @@ void fill(Surface& surface, const std::array<GLfloat, 4>& color) {
   for (std::size_t done = 4; done < bytes; done *= 2) std::memcpy(out + done, out, std::min(done, bytes - done));
 }
 
+// The handler of every GLES entry point (common/entry_guard.h).
+template <class R>
+R entry_failed() noexcept {
+  GlState& s = state();
+  std::lock_guard lock(s.mutex);
+  raise(s, GL_OUT_OF_MEMORY);
+  return failure_value<R>();
+}
+
 }  // namespace
 
 void reset_state() {
@@ -122,31 +132,37 @@ using platform::logfmt::log_entry;
 
 extern "C" {
 
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) noexcept try {
   log_entry("glViewport", x, y, width, height);
   GlState& s = state();
   std::lock_guard lock(s.mutex);
   if (width < 0 || height < 0) return raise(s, GL_INVALID_VALUE);
   s.viewport = {x, y, width, height};
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void glMatrixMode(GLenum mode) {
+void glMatrixMode(GLenum mode) noexcept try {
   log_entry("glMatrixMode", mode);
   GlState& s = state();
   std::lock_guard lock(s.mutex);
   if (mode != GL_MODELVIEW && mode != GL_PROJECTION && mode != GL_TEXTURE) return raise(s, GL_INVALID_ENUM);
   s.matrix_mode = mode;
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void glLoadIdentity(void) {
+void glLoadIdentity(void) noexcept try {
   log_entry("glLoadIdentity");
   GlState& s = state();
   std::lock_guard lock(s.mutex);
   current_matrix(s) = kIdentity;
   ++s.load_identity_calls;
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void glFrustumf(GLfloat left, GLfloat right, GLfloat bottom, GLfloat top, GLfloat zNear, GLfloat zFar) {
+void glFrustumf(GLfloat left, GLfloat right, GLfloat bottom, GLfloat top, GLfloat zNear, GLfloat zFar) noexcept try {
   log_entry("glFrustumf", left, right, bottom, top, zNear, zFar);
   GlState& s = state();
   std::lock_guard lock(s.mutex);
@@ -155,16 +171,20 @@ void glFrustumf(GLfloat left, GLfloat right, GLfloat bottom, GLfloat top, GLfloa
   multiply(current_matrix(s), frustum_matrix(left, right, bottom, top, zNear, zFar));
   s.frustum = {left, right, bottom, top, zNear, zFar};
   ++s.frustum_calls;
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) noexcept try {
   log_entry("glClearColor", red, green, blue, alpha);
   GlState& s = state();
   std::lock_guard lock(s.mutex);
   s.clear_color = {clamp_unit(red), clamp_unit(green), clamp_unit(blue), clamp_unit(alpha)};
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void glClear(GLbitfield mask) {
+void glClear(GLbitfield mask) noexcept try {
   log_entry("glClear", mask);
   GlState& s = state();
   std::lock_guard lock(s.mutex);
@@ -173,19 +193,29 @@ void glClear(GLbitfield mask) {
     return raise(s, GL_INVALID_VALUE);
   if (!(mask & GL_COLOR_BUFFER_BIT)) return;
   if (platform::Surface* surface = platform::egl::current_draw_surface()) fill(*surface, s.clear_color);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-GLenum glGetError(void) {
+GLenum glGetError(void) noexcept try {
   log_entry("glGetError");
   GlState& s = state();
   std::lock_guard lock(s.mutex);
   const GLenum error = s.error;
   s.error = GL_NO_ERROR;
   return error;
+} catch (...) {
+  return entry_failed<GLenum>();
 }
 
-void glFlush(void) { log_entry("glFlush"); }
+void glFlush(void) noexcept try { log_entry("glFlush"); }
+catch (...) {
+  return entry_failed<void>();
+}
 
-void glFinish(void) { log_entry("glFinish"); }
+void glFinish(void) noexcept try { log_entry("glFinish"); }
+catch (...) {
+  return entry_failed<void>();
+}
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "host/exit.h"
 #include "common/settings.h"
 #include "common/call_format.h"
+#include "common/entry_guard.h"
 
 namespace platform::dispmanx {
 namespace {
@@ -68,6 +69,14 @@ void clear_record() {
   s.last_element = {};
 }
 
+// The handler of every host entry point (common/entry_guard.h): a status
+// is -1 (DISPMANX_INVALID), a handle DISPMANX_NO_HANDLE.
+template <class R>
+R entry_failed() noexcept {
+  if constexpr (std::is_integral_v<R> && std::is_signed_v<R>) return R(-1);
+  else return failure_value<R>();
+}
+
 }  // namespace platform::dispmanx
 
 using namespace platform::dispmanx;
@@ -75,54 +84,69 @@ using platform::logfmt::log_entry;
 
 extern "C" {
 
-void bcm_host_init(void) {
+void bcm_host_init(void) noexcept try {
   log_entry("bcm_host_init");
   platform::host::start_exit_handling();
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void bcm_host_deinit(void) { log_entry("bcm_host_deinit"); }
+void bcm_host_deinit(void) noexcept try { log_entry("bcm_host_deinit"); }
+catch (...) {
+  return entry_failed<void>();
+}
 
-int32_t graphics_get_display_size(const uint16_t display_number, uint32_t* width, uint32_t* height) {
+int32_t graphics_get_display_size(const uint16_t display_number, uint32_t* width, uint32_t* height) noexcept try {
   log_entry("graphics_get_display_size", display_number, width, height);
   if (platform::should_fail("graphics_get_display_size")) return -1;
   if (display_number != 0 || !width || !height) return -1;
   *width = platform::settings().width;
   *height = platform::settings().height;
   return 0;
+} catch (...) {
+  return entry_failed<int32_t>();
 }
 
-DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device) {
+DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device) noexcept try {
   log_entry("vc_dispmanx_display_open", device);
   platform::host::start_exit_handling();
   if (device != 0) return DISPMANX_NO_HANDLE;
   State& s = state();
   std::lock_guard lock(s.mutex);
   return add_handle(s, Kind::Display);
+} catch (...) {
+  return entry_failed<DISPMANX_DISPLAY_HANDLE_T>();
 }
 
-int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display) {
+int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display) noexcept try {
   log_entry("vc_dispmanx_display_close", display);
   State& s = state();
   std::lock_guard lock(s.mutex);
   if (!is(s, display, Kind::Display)) return DISPMANX_INVALID;
   s.handles.erase(display);
   return DISPMANX_SUCCESS;
+} catch (...) {
+  return entry_failed<int>();
 }
 
-DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority) {
+DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority) noexcept try {
   log_entry("vc_dispmanx_update_start", priority);
   State& s = state();
   std::lock_guard lock(s.mutex);
   return add_handle(s, Kind::Update);
+} catch (...) {
+  return entry_failed<DISPMANX_UPDATE_HANDLE_T>();
 }
 
-int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update) {
+int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update) noexcept try {
   log_entry("vc_dispmanx_update_submit_sync", update);
   State& s = state();
   std::lock_guard lock(s.mutex);
   if (!is(s, update, Kind::Update)) return DISPMANX_INVALID;
   s.handles.erase(update);
   return DISPMANX_SUCCESS;
+} catch (...) {
+  return entry_failed<int>();
 }
 
 DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T update,
@@ -132,7 +156,7 @@ DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T updat
                                                   const VC_RECT_T* src_rect,
                                                   DISPMANX_PROTECTION_T protection,
                                                   VC_DISPMANX_ALPHA_T* alpha, DISPMANX_CLAMP_T* clamp,
-                                                  DISPMANX_TRANSFORM_T transform) {
+                                                  DISPMANX_TRANSFORM_T transform) noexcept try {
   log_entry("vc_dispmanx_element_add", update, display, layer, dest_rect, src, src_rect, protection,
             alpha, clamp, static_cast<int>(transform));
   State& s = state();
@@ -144,15 +168,19 @@ DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_HANDLE_T updat
   const DISPMANX_ELEMENT_HANDLE_T element = add_handle(s, Kind::Element);
   s.last_element = ElementRecord{true, element, layer, *dest_rect, *src_rect};
   return element;
+} catch (...) {
+  return entry_failed<DISPMANX_ELEMENT_HANDLE_T>();
 }
 
-int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element) {
+int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element) noexcept try {
   log_entry("vc_dispmanx_element_remove", update, element);
   State& s = state();
   std::lock_guard lock(s.mutex);
   if (!is(s, update, Kind::Update) || !is(s, element, Kind::Element)) return DISPMANX_INVALID;
   s.handles.erase(element);
   return DISPMANX_SUCCESS;
+} catch (...) {
+  return entry_failed<int>();
 }
 
 }  // extern "C"

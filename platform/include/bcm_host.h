@@ -8,6 +8,14 @@
 
 #include <stdint.h>
 
+#ifndef VCHOST_API_EXIT
+#ifdef __cplusplus
+#define VCHOST_API_EXIT noexcept  // no exception leaves an entry point
+#else
+#define VCHOST_API_EXIT
+#endif
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -106,21 +114,21 @@ typedef struct {
 } EGL_DISPMANX_WINDOW_T;
 
 // Initialises the host library; call once before any other call here.
-BCM_HOST_API void bcm_host_init(void);
-BCM_HOST_API void bcm_host_deinit(void);
+BCM_HOST_API void bcm_host_init(void) VCHOST_API_EXIT;
+BCM_HOST_API void bcm_host_deinit(void) VCHOST_API_EXIT;
 
 // Size of a display in pixels. Returns 0 on success, negative on failure
 // (unknown display, null out-parameter); the sizes are written on success only.
-BCM_HOST_API int32_t graphics_get_display_size(const uint16_t display_number, uint32_t *width, uint32_t *height);
+BCM_HOST_API int32_t graphics_get_display_size(const uint16_t display_number, uint32_t *width, uint32_t *height) VCHOST_API_EXIT;
 
 // Opens display device `device` (0 is the main display); DISPMANX_NO_HANDLE on failure.
-BCM_HOST_API DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device);
-BCM_HOST_API int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display);
+BCM_HOST_API DISPMANX_DISPLAY_HANDLE_T vc_dispmanx_display_open(uint32_t device) VCHOST_API_EXIT;
+BCM_HOST_API int vc_dispmanx_display_close(DISPMANX_DISPLAY_HANDLE_T display) VCHOST_API_EXIT;
 
 // Begins an update; element changes are made inside an update and take effect at submit.
-BCM_HOST_API DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority);
+BCM_HOST_API DISPMANX_UPDATE_HANDLE_T vc_dispmanx_update_start(int32_t priority) VCHOST_API_EXIT;
 // Submits an update and waits until it has taken effect; the handle is then spent.
-BCM_HOST_API int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update);
+BCM_HOST_API int vc_dispmanx_update_submit_sync(DISPMANX_UPDATE_HANDLE_T update) VCHOST_API_EXIT;
 
 // Adds an element showing `src_rect` (16.16 fixed point) of resource `src`
 // (0: none, the element is given content by EGL) over `dest_rect` of the display.
@@ -133,8 +141,8 @@ BCM_HOST_API DISPMANX_ELEMENT_HANDLE_T vc_dispmanx_element_add(DISPMANX_UPDATE_H
                                                                DISPMANX_PROTECTION_T protection,
                                                                VC_DISPMANX_ALPHA_T *alpha,
                                                                DISPMANX_CLAMP_T *clamp,
-                                                               DISPMANX_TRANSFORM_T transform);
-BCM_HOST_API int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element);
+                                                               DISPMANX_TRANSFORM_T transform) VCHOST_API_EXIT;
+BCM_HOST_API int vc_dispmanx_element_remove(DISPMANX_UPDATE_HANDLE_T update, DISPMANX_ELEMENT_HANDLE_T element) VCHOST_API_EXIT;
 
 #ifdef __cplusplus
 }

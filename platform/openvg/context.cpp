@@ -163,8 +163,12 @@ void update_cull_rect(Context& ctx) {
 }
 
 Context* create_context() {
-  Context* ctx = new (std::nothrow) Context;
-  if (!ctx) return nullptr;
+  Context* ctx = nullptr;
+  try {  // nothrow new covers only the allocation; the members' own may throw
+    ctx = new Context;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   ctx->render = create_render_state();
   Paint* black = new (std::nothrow) Paint;
   if (!ctx->render || !black) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/call_format.h"
+#include "common/entry_guard.h"
 #include "common/surface.h"
 #include "openvg/handles.h"
 #include "openvg/matrix.h"
@@ -184,6 +185,14 @@ inline PixelRect drawable_bounds(const Context& ctx) {
   if (!ctx.scissoring) return {0, 0, s->width, s->height};
   // The scissor region is kept within the surface.
   return ctx.scissor_bounds;
+}
+
+// The handler of every OpenVG entry point (common/entry_guard.h): the call
+// failed for lack of memory, so VG_OUT_OF_MEMORY_ERROR is recorded.
+template <class R>
+R entry_failed() noexcept {
+  if (Context* ctx = current_context()) set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+  return failure_value<R>();
 }
 
 }  // namespace platform::vg

@@ -79,6 +79,8 @@ CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const 
 
 void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
             const Placement& at, agg::rgba8 colour) {
+  // Only the bounds: empty coverage, whose bounds (INT_MAX, ...) cannot be moved.
+  if (data.size() <= 4 * sizeof(std::int32_t)) return;
   agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), at.dx, at.dy);
   agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
   with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });

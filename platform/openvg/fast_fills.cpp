@@ -2,6 +2,7 @@
 // clears. See fast_fills.h.
 #include "openvg/fast_fills.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "openvg/paint.h"
@@ -29,8 +30,10 @@ bool fill_rectangle_directly(Context& ctx, RenderState& st, Surface& surface, Pa
   if (!is_whole(x0) || !is_whole(y0) || !is_whole(x1) || !is_whole(y1)) return false;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  const int left = static_cast<int>(std::max<double>(x0, area.x0)), right = static_cast<int>(std::min<double>(x1, area.x1));
-  const int bottom = static_cast<int>(std::max<double>(y0, area.y0)), top = static_cast<int>(std::min<double>(y1, area.y1));
+  // Clamped on both sides: a corner far off the surface does not fit an int.
+  const auto within = [](double v, int lo, int hi) { return static_cast<int>(std::clamp<double>(v, lo, hi)); };
+  const int left = within(x0, area.x0, area.x1), right = within(x1, area.x0, area.x1);
+  const int bottom = within(y0, area.y0, area.y1), top = within(y1, area.y0, area.y1);
   if (left >= right || bottom >= top) return true;
   const agg::rgba8 colour = to_agg(color_transformed(ctx, paint.solid));
   with_renderer(ctx, st, surface, [&](auto& ren) {

@@ -217,7 +217,7 @@ void run_filter(Context& ctx, Body body) {
 
 extern "C" {
 
-void vgColorMatrix(VGImage dst, VGImage src, const VGfloat* matrix) {
+void vgColorMatrix(VGImage dst, VGImage src, const VGfloat* matrix) noexcept try {
   log_entry("vgColorMatrix", dst, src, Array{matrix, 20});
   Context* ctx = current_context();
   if (!ctx) return;
@@ -237,10 +237,12 @@ void vgColorMatrix(VGImage dst, VGImage src, const VGfloat* matrix) {
       return out;
     });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight, VGint shiftX, VGint shiftY,
-                const VGshort* kernel, VGfloat scale, VGfloat bias, VGTilingMode tilingMode) {
+                const VGshort* kernel, VGfloat scale, VGfloat bias, VGTilingMode tilingMode) noexcept try {
   log_entry("vgConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernel, scale, bias, tilingMode);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -258,11 +260,13 @@ void vgConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight,
       return convolve_at(in, x, y, kernelWidth, kernelHeight, shiftX, shiftY, kernel, scale, bias, tilingMode, fill);
     });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kernelHeight, VGint shiftX, VGint shiftY,
                          const VGshort* kernelX, const VGshort* kernelY, VGfloat scale, VGfloat bias,
-                         VGTilingMode tilingMode) {
+                         VGTilingMode tilingMode) noexcept try {
   log_entry("vgSeparableConvolve", dst, src, kernelWidth, kernelHeight, shiftX, shiftY, kernelX, kernelY, scale, bias,
          tilingMode);
   Context* ctx = current_context();
@@ -287,9 +291,12 @@ void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kern
       return v;
     });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat stdDeviationY, VGTilingMode tilingMode) {
+void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat stdDeviationY,
+                    VGTilingMode tilingMode) noexcept try {
   log_entry("vgGaussianBlur", dst, src, stdDeviationX, stdDeviationY, tilingMode);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -309,10 +316,12 @@ void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat std
         separable_pass(across, ky, static_cast<int>(ky.size() / 2), false, tilingMode, row_of_fill(fill, kx));
     apply(*ctx, *d, w, h, linear, pre, [&](int x, int y) { return both.at(x, y); });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgLookup(VGImage dst, VGImage src, const VGubyte* redLUT, const VGubyte* greenLUT, const VGubyte* blueLUT,
-              const VGubyte* alphaLUT, VGboolean outputLinear, VGboolean outputPremultiplied) {
+              const VGubyte* alphaLUT, VGboolean outputLinear, VGboolean outputPremultiplied) noexcept try {
   log_entry("vgLookup", dst, src, redLUT, greenLUT, blueLUT, alphaLUT, outputLinear, outputPremultiplied);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -330,10 +339,12 @@ void vgLookup(VGImage dst, VGImage src, const VGubyte* redLUT, const VGubyte* gr
       return out;
     });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgLookupSingle(VGImage dst, VGImage src, const VGuint* lookupTable, VGImageChannel sourceChannel,
-                    VGboolean outputLinear, VGboolean outputPremultiplied) {
+                    VGboolean outputLinear, VGboolean outputPremultiplied) noexcept try {
   log_entry("vgLookupSingle", dst, src, lookupTable, sourceChannel, outputLinear, outputPremultiplied);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -362,6 +373,8 @@ void vgLookupSingle(VGImage dst, VGImage src, const VGuint* lookupTable, VGImage
       return out;
     });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

@@ -45,7 +45,7 @@ using namespace platform::vg;
 
 extern "C" {
 
-VGFont vgCreateFont(VGint glyphCapacityHint) {
+VGFont vgCreateFont(VGint glyphCapacityHint) noexcept try {
   Context* ctx = current_context();
   VGFont handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -59,18 +59,22 @@ VGFont vgCreateFont(VGint glyphCapacityHint) {
   }
   log_created("vgCreateFont", handle, glyphCapacityHint);
   return handle;
+} catch (...) {
+  return entry_failed<VGFont>();
 }
 
-void vgDestroyFont(VGFont font) {
+void vgDestroyFont(VGFont font) noexcept try {
   log_entry("vgDestroyFont", font);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!find_or_error<Font>(*ctx, font)) return;
   ctx->handles.erase(font);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isHinted, const VGfloat glyphOrigin[2],
-                      const VGfloat escapement[2]) {
+                      const VGfloat escapement[2]) noexcept try {
   log_entry("vgSetGlyphToPath", font, glyphIndex, path, isHinted, Array{glyphOrigin, 2}, Array{escapement, 2});
   Context* ctx = current_context();
   if (!ctx) return;
@@ -84,10 +88,12 @@ void vgSetGlyphToPath(VGFont font, VGuint glyphIndex, VGPath path, VGboolean isH
   } catch (const std::bad_alloc&) {
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfloat glyphOrigin[2],
-                       const VGfloat escapement[2]) {
+                       const VGfloat escapement[2]) noexcept try {
   log_entry("vgSetGlyphToImage", font, glyphIndex, image, Array{glyphOrigin, 2}, Array{escapement, 2});
   Context* ctx = current_context();
   if (!ctx) return;
@@ -101,18 +107,22 @@ void vgSetGlyphToImage(VGFont font, VGuint glyphIndex, VGImage image, const VGfl
   } catch (const std::bad_alloc&) {
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgClearGlyph(VGFont font, VGuint glyphIndex) {
+void vgClearGlyph(VGFont font, VGuint glyphIndex) noexcept try {
   log_entry("vgClearGlyph", font, glyphIndex);
   Context* ctx = current_context();
   if (!ctx) return;
   Font* f = find_or_error<Font>(*ctx, font);
   if (!f) return;
   if (f->glyphs.erase(glyphIndex) == 0) set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolean allowAutoHinting) {
+void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolean allowAutoHinting) noexcept try {
   log_entry("vgDrawGlyph", font, glyphIndex, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -121,10 +131,12 @@ void vgDrawGlyph(VGFont font, VGuint glyphIndex, VGbitfield paintModes, VGboolea
   const auto glyph = f->glyphs.find(glyphIndex);
   if (glyph == f->glyphs.end() || !only_paint_mode_bits(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   draw_glyph(*ctx, glyph->second, paintModes, 0, 0);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgDrawGlyphs(VGFont font, VGint glyphCount, const VGuint* glyphIndices, const VGfloat* adjustments_x,
-                  const VGfloat* adjustments_y, VGbitfield paintModes, VGboolean allowAutoHinting) {
+                  const VGfloat* adjustments_y, VGbitfield paintModes, VGboolean allowAutoHinting) noexcept try {
   log_entry("vgDrawGlyphs", font, glyphCount, glyphIndices, adjustments_x, adjustments_y, paintModes, allowAutoHinting);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -140,6 +152,8 @@ void vgDrawGlyphs(VGFont font, VGint glyphCount, const VGuint* glyphIndices, con
   for (VGint i = 0; i < glyphCount; ++i)
     draw_glyph(*ctx, f->glyphs.at(glyphIndices[i]), paintModes, adjustments_x ? adjustments_x[i] : 0,
                adjustments_y ? adjustments_y[i] : 0);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

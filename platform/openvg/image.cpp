@@ -187,7 +187,7 @@ void drop_clear_under_copy(const Context& ctx, const Image& img, VGint sx, VGint
 
 extern "C" {
 
-VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfield allowedQuality) {
+VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfield allowedQuality) noexcept try {
   Context* ctx = current_context();
   VGImage handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -216,17 +216,21 @@ VGImage vgCreateImage(VGImageFormat format, VGint width, VGint height, VGbitfiel
   }
   log_created("vgCreateImage", handle, format, width, height, allowedQuality);
   return handle;
+} catch (...) {
+  return entry_failed<VGImage>();
 }
 
-void vgDestroyImage(VGImage image) {
+void vgDestroyImage(VGImage image) noexcept try {
   log_entry("vgDestroyImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!find_or_error<Image>(*ctx, image)) return;
   ctx->handles.erase(image);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
+void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) noexcept try {
   log_entry("vgClearImage", image, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -240,10 +244,12 @@ void vgClearImage(VGImage image, VGint x, VGint y, VGint width, VGint height) {
   restrict_to_format(img->format, pixel, 1);
   for (int j = 0; j < c.height; ++j)
     fill_run(img->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4, static_cast<std::size_t>(c.width), pixel);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFormat dataFormat, VGint x, VGint y,
-                    VGint width, VGint height) {
+                    VGint width, VGint height) noexcept try {
   log_entry("vgImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -258,10 +264,12 @@ void vgImageSubData(VGImage image, const void* data, VGint dataStride, VGImageFo
     read_row(dataFormat, data_row(data, dataStride, c.sy + j), c.sx, c.width, out);
     if (restrict_channels) restrict_to_format(img->format, out, c.width);
   }
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgGetImageSubData(VGImage image, void* data, VGint dataStride, VGImageFormat dataFormat, VGint x, VGint y,
-                       VGint width, VGint height) {
+                       VGint width, VGint height) noexcept try {
   log_entry("vgGetImageSubData", image, data, dataStride, dataFormat, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -281,9 +289,11 @@ void vgGetImageSubData(VGImage image, void* data, VGint dataStride, VGImageForma
     }
     write_row(dataFormat, in, c.width, data_row(data, dataStride, c.dy + j), c.dx);
   }
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGImage vgChildImage(VGImage parent, VGint x, VGint y, VGint width, VGint height) {
+VGImage vgChildImage(VGImage parent, VGint x, VGint y, VGint width, VGint height) noexcept try {
   Context* ctx = current_context();
   VGImage handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -309,9 +319,11 @@ VGImage vgChildImage(VGImage parent, VGint x, VGint y, VGint width, VGint height
   }
   log_created("vgChildImage", handle, parent, x, y, width, height);
   return handle;
+} catch (...) {
+  return entry_failed<VGImage>();
 }
 
-VGImage vgGetParent(VGImage image) {
+VGImage vgGetParent(VGImage image) noexcept try {
   log_entry("vgGetParent", image);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
@@ -321,10 +333,12 @@ VGImage vgGetParent(VGImage image) {
   for (Image* p = img->parent.get(); p; p = p->parent.get())
     if (ctx->handles.find(p->handle) == p) return p->handle;
   return image;
+} catch (...) {
+  return entry_failed<VGImage>();
 }
 
 void vgCopyImage(VGImage dst, VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint width, VGint height,
-                 VGboolean dither) {
+                 VGboolean dither) noexcept try {
   log_entry("vgCopyImage", dst, dx, dy, src, sx, sy, width, height, dither);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -352,9 +366,11 @@ void vgCopyImage(VGImage dst, VGint dx, VGint dy, VGImage src, VGint sx, VGint s
   if (restrict_channels)
     for (int j = 0; j < c.height; ++j)
       restrict_to_format(d->format, d->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4, c.width);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint width, VGint height) {
+void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint width, VGint height) noexcept try {
   log_entry("vgSetPixels", dx, dy, src, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -369,10 +385,12 @@ void vgSetPixels(VGint dx, VGint dy, VGImage src, VGint sx, VGint sy, VGint widt
     if (!clip_copy(sx, sy, dx, dy, width, height, img->width, img->height, area, c)) return;
     copy_rows(c, [&](int y) { return img->row(y); }, [&](int y) { return surface_row(*surface, y); });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgWritePixels(const void* data, VGint dataStride, VGImageFormat dataFormat, VGint dx, VGint dy, VGint width,
-                   VGint height) {
+                   VGint height) noexcept try {
   log_entry("vgWritePixels", data, dataStride, dataFormat, dx, dy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -386,9 +404,11 @@ void vgWritePixels(const void* data, VGint dataStride, VGImageFormat dataFormat,
       read_row(dataFormat, data_row(data, dataStride, c.sy + j), c.sx, c.width,
                surface->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4);
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
+void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) noexcept try {
   log_entry("vgGetPixels", dst, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -406,10 +426,12 @@ void vgGetPixels(VGImage dst, VGint dx, VGint dy, VGint sx, VGint sy, VGint widt
   if (!keeps_all_channels(img->format))
     for (int j = 0; j < c.height; ++j)
       restrict_to_format(img->format, img->row(c.dy + j) + static_cast<std::size_t>(c.dx) * 4, c.width);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint sx, VGint sy, VGint width,
-                  VGint height) {
+                  VGint height) noexcept try {
   log_entry("vgReadPixels", data, dataStride, dataFormat, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -421,9 +443,11 @@ void vgReadPixels(void* data, VGint dataStride, VGImageFormat dataFormat, VGint 
   for (int j = 0; j < c.height; ++j)
     write_row(dataFormat, surface->row(c.sy + j) + static_cast<std::size_t>(c.sx) * 4, c.width,
               data_row(data, dataStride, c.dy + j), c.dx);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgCopyPixels(VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
+void vgCopyPixels(VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) noexcept try {
   log_entry("vgCopyPixels", dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -443,6 +467,8 @@ void vgCopyPixels(VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint hei
         [&](int y) -> const std::uint8_t* { return several_parts ? before.data() + y * stride : surface->row(y); },
         [&](int y) { return surface->row(y); });
   });
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

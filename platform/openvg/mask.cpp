@@ -155,7 +155,7 @@ bool render_coverage(Context& ctx, Path& path, VGbitfield mode, const Surface& l
 
 extern "C" {
 
-void vgMask(VGHandle mask, VGMaskOperation operation_arg, VGint x, VGint y, VGint width, VGint height) {
+void vgMask(VGHandle mask, VGMaskOperation operation_arg, VGint x, VGint y, VGint width, VGint height) noexcept try {
   log_entry("vgMask", mask, operation_arg, x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -178,9 +178,11 @@ void vgMask(VGHandle mask, VGMaskOperation operation_arg, VGint x, VGint y, VGin
   if (object->kind == Kind::Image)
     return mask_from_image(*surface, bytes, operation, static_cast<Image&>(*object), x, y, width, height);
   mask_from_layer(*surface, bytes, operation, static_cast<MaskLayer&>(*object), x, y, width, height);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operation_arg) {
+void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operation_arg) noexcept try {
   log_entry("vgRenderToMask", path, paintModes, operation_arg);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -207,9 +209,11 @@ void vgRenderToMask(VGPath path, VGbitfield paintModes, VGMaskOperation operatio
       return alpha[(static_cast<std::size_t>(j) * surface->width + i) * 4];
     });
   }
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGMaskLayer vgCreateMaskLayer(VGint width, VGint height) {
+VGMaskLayer vgCreateMaskLayer(VGint width, VGint height) noexcept try {
   Context* ctx = current_context();
   VGMaskLayer handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -231,17 +235,21 @@ VGMaskLayer vgCreateMaskLayer(VGint width, VGint height) {
   }
   log_created("vgCreateMaskLayer", handle, width, height);
   return handle;
+} catch (...) {
+  return entry_failed<VGMaskLayer>();
 }
 
-void vgDestroyMaskLayer(VGMaskLayer maskLayer) {
+void vgDestroyMaskLayer(VGMaskLayer maskLayer) noexcept try {
   log_entry("vgDestroyMaskLayer", maskLayer);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!find_or_error<MaskLayer>(*ctx, maskLayer)) return;
   ctx->handles.erase(maskLayer);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint height, VGfloat value) {
+void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint height, VGfloat value) noexcept try {
   log_entry("vgFillMaskLayer", maskLayer, x, y, width, height, value);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -253,9 +261,11 @@ void vgFillMaskLayer(VGMaskLayer maskLayer, VGint x, VGint y, VGint width, VGint
   const auto v = static_cast<std::uint8_t>(value * 255 + 0.5f);
   for (VGint j = 0; j < height; ++j)
     std::fill_n(layer->coverage.begin() + static_cast<std::ptrdiff_t>(y + j) * layer->width + x, width, v);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgCopyMask(VGMaskLayer maskLayer, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) {
+void vgCopyMask(VGMaskLayer maskLayer, VGint dx, VGint dy, VGint sx, VGint sy, VGint width, VGint height) noexcept try {
   log_entry("vgCopyMask", maskLayer, dx, dy, sx, sy, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -280,6 +290,8 @@ void vgCopyMask(VGMaskLayer maskLayer, VGint dx, VGint dy, VGint sx, VGint sy, V
     for (long long i = x0; i < x1; ++i)
       layer->coverage[static_cast<std::size_t>((dy + j) * layer->width + dx + i)] =
           bytes[static_cast<std::size_t>((sy + j) * surface->width + sx + i)];
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

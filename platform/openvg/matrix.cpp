@@ -101,14 +101,16 @@ using namespace platform::vg;
 
 extern "C" {
 
-void vgLoadIdentity(void) {
+void vgLoadIdentity(void) noexcept try {
   log_entry("vgLoadIdentity");
   Context* ctx = current_context();
   if (!ctx) return;
   ctx->current_matrix() = Matrix{};
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgLoadMatrix(const VGfloat* m) {
+void vgLoadMatrix(const VGfloat* m) noexcept try {
   log_entry("vgLoadMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
@@ -116,18 +118,22 @@ void vgLoadMatrix(const VGfloat* m) {
   Matrix& current = ctx->current_matrix();
   if (is_affine_mode(ctx->matrix_mode)) [[likely]] return store_affine(current, m);
   std::memcpy(current.m.data(), m, sizeof current.m);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgGetMatrix(VGfloat* m) {
+void vgGetMatrix(VGfloat* m) noexcept try {
   log_entry("vgGetMatrix", m);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!aligned_pointer<VGfloat>(m)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   const Matrix& current = ctx->current_matrix();
   for (int i = 0; i < 9; ++i) m[i] = current.m[i];
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgMultMatrix(const VGfloat* m) {
+void vgMultMatrix(const VGfloat* m) noexcept try {
   log_entry("vgMultMatrix", Array{m, 9});
   Context* ctx = current_context();
   if (!ctx) return;
@@ -135,9 +141,11 @@ void vgMultMatrix(const VGfloat* m) {
   // Affine modes ignore the factor's last row, so it is read in place.
   if (is_affine_mode(ctx->matrix_mode)) [[likely]] return multiply_affine_in_place(ctx->current_matrix(), m);
   post_multiply_projective(*ctx, m);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgTranslate(VGfloat tx, VGfloat ty) {
+void vgTranslate(VGfloat tx, VGfloat ty) noexcept try {
   log_entry("vgTranslate", tx, ty);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -145,9 +153,11 @@ void vgTranslate(VGfloat tx, VGfloat ty) {
   t.m[6] = tx;
   t.m[7] = ty;
   post_multiply(*ctx, t);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgScale(VGfloat sx, VGfloat sy) {
+void vgScale(VGfloat sx, VGfloat sy) noexcept try {
   log_entry("vgScale", sx, sy);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -155,9 +165,11 @@ void vgScale(VGfloat sx, VGfloat sy) {
   t.m[0] = sx;
   t.m[4] = sy;
   post_multiply(*ctx, t);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgShear(VGfloat shx, VGfloat shy) {
+void vgShear(VGfloat shx, VGfloat shy) noexcept try {
   log_entry("vgShear", shx, shy);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -165,9 +177,11 @@ void vgShear(VGfloat shx, VGfloat shy) {
   t.m[3] = shx;
   t.m[1] = shy;
   post_multiply(*ctx, t);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgRotate(VGfloat angle) {
+void vgRotate(VGfloat angle) noexcept try {
   log_entry("vgRotate", angle);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -179,6 +193,8 @@ void vgRotate(VGfloat angle) {
   t.m[3] = -s;
   t.m[4] = c;
   post_multiply(*ctx, t);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

@@ -94,69 +94,87 @@ using namespace platform::vg;
 
 extern "C" {
 
-void vgSetParameterf(VGHandle object, VGint paramType, VGfloat value) {
+void vgSetParameterf(VGHandle object, VGint paramType, VGfloat value) noexcept try {
   log_entry("vgSetParameterf", object, paramType, value);
   Context* ctx = current_context();
   if (!ctx) return;
   set_object_parameter(*ctx, object, paramType, ParamValues(&value, 1, false));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetParameteri(VGHandle object, VGint paramType, VGint value) {
+void vgSetParameteri(VGHandle object, VGint paramType, VGint value) noexcept try {
   log_entry("vgSetParameteri", object, paramType, value);
   Context* ctx = current_context();
   if (!ctx) return;
   set_object_parameter(*ctx, object, paramType, ParamValues(&value, 1, false));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetParameterfv(VGHandle object, VGint paramType, VGint count, const VGfloat* values) {
+void vgSetParameterfv(VGHandle object, VGint paramType, VGint count, const VGfloat* values) noexcept try {
   log_entry("vgSetParameterfv", object, paramType, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetParameteriv(VGHandle object, VGint paramType, VGint count, const VGint* values) {
+void vgSetParameteriv(VGHandle object, VGint paramType, VGint count, const VGint* values) noexcept try {
   log_entry("vgSetParameteriv", object, paramType, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector(*ctx, object, paramType, count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGfloat vgGetParameterf(VGHandle object, VGint paramType) {
+VGfloat vgGetParameterf(VGHandle object, VGint paramType) noexcept try {
   log_entry("vgGetParameterf", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return static_cast<VGfloat>(scalar_parameter(*ctx, object, paramType));
+} catch (...) {
+  return entry_failed<VGfloat>();
 }
 
-VGint vgGetParameteri(VGHandle object, VGint paramType) {
+VGint vgGetParameteri(VGHandle object, VGint paramType) noexcept try {
   log_entry("vgGetParameteri", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return to_int(scalar_parameter(*ctx, object, paramType));
+} catch (...) {
+  return entry_failed<VGint>();
 }
 
-VGint vgGetParameterVectorSize(VGHandle object, VGint paramType) {
+VGint vgGetParameterVectorSize(VGHandle object, VGint paramType) noexcept try {
   log_entry("vgGetParameterVectorSize", object, paramType);
   Context* ctx = current_context();
   if (!ctx) return 0;
   std::vector<double> values;
   if (!object_parameter(*ctx, object, paramType, values)) return 0;
   return static_cast<VGint>(values.size());
+} catch (...) {
+  return entry_failed<VGint>();
 }
 
-void vgGetParameterfv(VGHandle object, VGint paramType, VGint count, VGfloat* values) {
+void vgGetParameterfv(VGHandle object, VGint paramType, VGint count, VGfloat* values) noexcept try {
   log_entry("vgGetParameterfv", object, paramType, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, object, paramType, count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgGetParameteriv(VGHandle object, VGint paramType, VGint count, VGint* values) {
+void vgGetParameteriv(VGHandle object, VGint paramType, VGint count, VGint* values) noexcept try {
   log_entry("vgGetParameteriv", object, paramType, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, object, paramType, count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

@@ -176,7 +176,7 @@ namespace {
 
 extern "C" {
 
-VGPaint vgCreatePaint(void) {
+VGPaint vgCreatePaint(void) noexcept try {
   Context* ctx = current_context();
   VGPaint handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -186,17 +186,21 @@ VGPaint vgCreatePaint(void) {
   }
   log_created("vgCreatePaint", handle);
   return handle;
+} catch (...) {
+  return entry_failed<VGPaint>();
 }
 
-void vgDestroyPaint(VGPaint paint) {
+void vgDestroyPaint(VGPaint paint) noexcept try {
   log_entry("vgDestroyPaint", paint);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!find_or_error<Paint>(*ctx, paint)) return;
   ctx->handles.erase(paint);  // the context keeps it alive while it is set
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
+void vgSetPaint(VGPaint paint, VGbitfield paintModes) noexcept try {
   log_entry("vgSetPaint", paint, paintModes);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -208,9 +212,11 @@ void vgSetPaint(VGPaint paint, VGbitfield paintModes) {
   if (!valid_paint_modes(paintModes)) return set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   if (paintModes & VG_FILL_PATH) ctx->fill_paint = Ref<Paint>(object);
   if (paintModes & VG_STROKE_PATH) ctx->stroke_paint = Ref<Paint>(object);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGPaint vgGetPaint(VGPaintMode paintMode) {
+VGPaint vgGetPaint(VGPaintMode paintMode) noexcept try {
   log_entry("vgGetPaint", paintMode);
   Context* ctx = current_context();
   if (!ctx) return VG_INVALID_HANDLE;
@@ -223,9 +229,11 @@ VGPaint vgGetPaint(VGPaintMode paintMode) {
   // A paint the user has destroyed no longer has a handle to give back.
   if (!set || ctx->handles.find(set->handle) != set.get()) return VG_INVALID_HANDLE;
   return set->handle;
+} catch (...) {
+  return entry_failed<VGPaint>();
 }
 
-void vgSetColor(VGPaint paint, VGuint rgba) {
+void vgSetColor(VGPaint paint, VGuint rgba) noexcept try {
   log_entry("vgSetColor", paint, rgba);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -233,9 +241,11 @@ void vgSetColor(VGPaint paint, VGuint rgba) {
   if (!object) return;
   for (int i = 0; i < 4; ++i) object->color[i] = static_cast<VGfloat>((rgba >> (24 - 8 * i)) & 0xFF) / 255.0f;
   object->solid = quantise(object->color.data());
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGuint vgGetColor(VGPaint paint) {
+VGuint vgGetColor(VGPaint paint) noexcept try {
   log_entry("vgGetColor", paint);
   Context* ctx = current_context();
   if (!ctx) return 0;
@@ -246,9 +256,11 @@ VGuint vgGetColor(VGPaint paint) {
   }
   const Rgba8 c = quantise(object->color.data());
   return static_cast<VGuint>(c.r) << 24 | static_cast<VGuint>(c.g) << 16 | static_cast<VGuint>(c.b) << 8 | c.a;
+} catch (...) {
+  return entry_failed<VGuint>();
 }
 
-void vgPaintPattern(VGPaint paint, VGImage pattern) {
+void vgPaintPattern(VGPaint paint, VGImage pattern) noexcept try {
   log_entry("vgPaintPattern", paint, pattern);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -257,6 +269,8 @@ void vgPaintPattern(VGPaint paint, VGImage pattern) {
   if (pattern != VG_INVALID_HANDLE) image = ctx->handles.find_as<Image>(pattern);
   if (!object || (pattern != VG_INVALID_HANDLE && !image)) return set_error(*ctx, VG_BAD_HANDLE_ERROR);
   object->pattern = Ref<Image>(image);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

@@ -407,6 +407,15 @@ bool append_segments(Path& path, const std::uint8_t* commands, std::size_t count
   return true;
 }
 
+}  // namespace
+
+bool append_stored_segments(Path& path, std::span<const std::uint8_t> segments, std::span<const double> stored) {
+  return append_segments(path, segments.data(), segments.size(), stored.size(),
+                         [&](std::size_t i) { return to_user(path, stored[i]); });
+}
+
+namespace {
+
 // Builds absolute segments for other paths (transform, interpolation).
 struct SegmentList {
   std::vector<std::uint8_t> commands;
@@ -689,7 +698,7 @@ bool write_bounds(Context& ctx, const Box& box, VGfloat* minX, VGfloat* minY, VG
 extern "C" {
 
 VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VGfloat bias, VGint segmentCapacityHint,
-                    VGint coordCapacityHint, VGbitfield capabilities) {
+                    VGint coordCapacityHint, VGbitfield capabilities) noexcept try {
   Context* ctx = current_context();
   VGPath handle = VG_INVALID_HANDLE;
   if (ctx) {
@@ -715,17 +724,21 @@ VGPath vgCreatePath(VGint pathFormat, VGPathDatatype datatype, VGfloat scale, VG
   log_created("vgCreatePath", handle, pathFormat, datatype, scale, bias, segmentCapacityHint, coordCapacityHint,
               capabilities);
   return handle;
+} catch (...) {
+  return entry_failed<VGPath>();
 }
 
-void vgDestroyPath(VGPath path) {
+void vgDestroyPath(VGPath path) noexcept try {
   log_entry("vgDestroyPath", path);
   Context* ctx = current_context();
   if (!ctx) return;
   if (!find_or_error<Path>(*ctx, path)) return;
   ctx->handles.erase(path);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgClearPath(VGPath path, VGbitfield capabilities) {
+void vgClearPath(VGPath path, VGbitfield capabilities) noexcept try {
   log_entry("vgClearPath", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -735,26 +748,32 @@ void vgClearPath(VGPath path, VGbitfield capabilities) {
   p->coords.clear();
   p->capabilities = capabilities & kAllCapabilities;
   rebuild_geometry(*p);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgRemovePathCapabilities(VGPath path, VGbitfield capabilities) {
+void vgRemovePathCapabilities(VGPath path, VGbitfield capabilities) noexcept try {
   log_entry("vgRemovePathCapabilities", path, capabilities);
   Context* ctx = current_context();
   if (!ctx) return;
   Path* p = find_or_error<Path>(*ctx, path);
   if (!p) return;
   p->capabilities &= ~capabilities;
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGbitfield vgGetPathCapabilities(VGPath path) {
+VGbitfield vgGetPathCapabilities(VGPath path) noexcept try {
   log_entry("vgGetPathCapabilities", path);
   Context* ctx = current_context();
   if (!ctx) return 0;
   Path* p = find_or_error<Path>(*ctx, path);
   return p ? p->capabilities : 0;
+} catch (...) {
+  return entry_failed<VGbitfield>();
 }
 
-void vgAppendPath(VGPath dstPath, VGPath srcPath) {
+void vgAppendPath(VGPath dstPath, VGPath srcPath) noexcept try {
   log_entry("vgAppendPath", dstPath, srcPath);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -769,9 +788,12 @@ void vgAppendPath(VGPath dstPath, VGPath srcPath) {
   if (!append_segments(*dst, commands.data(), commands.size(), coords.size(),
                        [&](std::size_t i) { return requantise(*dst, coords[i]); }))
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegments, const void* pathData) {
+void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegments,
+                      const void* pathData) noexcept try {
   log_entry("vgAppendPathData", dstPath, numSegments, static_cast<const void*>(pathSegments), pathData);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -788,9 +810,11 @@ void vgAppendPathData(VGPath dstPath, VGint numSegments, const VGubyte* pathSegm
   if (!append_segments(*dst, pathSegments, static_cast<std::size_t>(numSegments), count,
                        [&](std::size_t i) { return to_user(*dst, read_raw(dst->datatype, pathData, i)); }))
     set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, const void* pathData) {
+void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, const void* pathData) noexcept try {
   log_entry("vgModifyPathCoords", dstPath, startIndex, numSegments, pathData);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -803,9 +827,11 @@ void vgModifyPathCoords(VGPath dstPath, VGint startIndex, VGint numSegments, con
   const std::size_t count = total_coordinates(dst->segments.data() + startIndex, numSegments);
   for (std::size_t i = 0; i < count; ++i) dst->coords[first + i] = to_user(*dst, read_raw(dst->datatype, pathData, i));
   rebuild_geometry(*dst);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgTransformPath(VGPath dstPath, VGPath srcPath) {
+void vgTransformPath(VGPath dstPath, VGPath srcPath) noexcept try {
   log_entry("vgTransformPath", dstPath, srcPath);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -821,9 +847,11 @@ void vgTransformPath(VGPath dstPath, VGPath srcPath) {
     return set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
   }
   if (!append_list(*dst, list)) set_error(*ctx, VG_OUT_OF_MEMORY_ERROR);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VGfloat amount) {
+VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VGfloat amount) noexcept try {
   log_entry("vgInterpolatePath", dstPath, startPath, endPath, amount);
   Context* ctx = current_context();
   if (!ctx) return VG_FALSE;
@@ -889,9 +917,11 @@ VGboolean vgInterpolatePath(VGPath dstPath, VGPath startPath, VGPath endPath, VG
     return VG_FALSE;
   }
   return VG_TRUE;
+} catch (...) {
+  return entry_failed<VGboolean>();
 }
 
-VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
+VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) noexcept try {
   log_entry("vgPathLength", path, startSegment, numSegments);
   Context* ctx = current_context();
   if (!ctx) return -1;
@@ -911,10 +941,12 @@ VGfloat vgPathLength(VGPath path, VGint startSegment, VGint numSegments) {
       *p, startSegment, numSegments, [&](const FlatPoint&, const FlatPoint&, double len, const std::vector<Cubic>&) { total += len; },
       any);
   return static_cast<VGfloat>(total);
+} catch (...) {
+  return entry_failed<VGfloat>();
 }
 
 void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloat distance, VGfloat* x, VGfloat* y,
-                      VGfloat* tangentX, VGfloat* tangentY) {
+                      VGfloat* tangentX, VGfloat* tangentY) noexcept try {
   log_entry("vgPointAlongPath", path, startSegment, numSegments, distance, x, y, tangentX, tangentY);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -953,9 +985,11 @@ void vgPointAlongPath(VGPath path, VGint startSegment, VGint numSegments, VGfloa
   if (y) *y = static_cast<VGfloat>(py);
   if (tangentX) *tangentX = static_cast<VGfloat>(tx);
   if (tangentY) *tangentY = static_cast<VGfloat>(ty);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) {
+void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) noexcept try {
   log_entry("vgPathBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -963,9 +997,11 @@ void vgPathBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGf
   if (!p) return;
   if (!has(*p, VG_PATH_CAPABILITY_PATH_BOUNDS)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   write_bounds(*ctx, p->bounds, minX, minY, width, height);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgPathTransformedBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) {
+void vgPathTransformedBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat* width, VGfloat* height) noexcept try {
   log_entry("vgPathTransformedBounds", path, minX, minY, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -973,6 +1009,8 @@ void vgPathTransformedBounds(VGPath path, VGfloat* minX, VGfloat* minY, VGfloat*
   if (!p) return;
   if (!has(*p, VG_PATH_CAPABILITY_PATH_TRANSFORMED_BOUNDS)) return set_error(*ctx, VG_PATH_CAPABILITY_ERROR);
   write_bounds(*ctx, transformed_bounds(*p, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE)), minX, minY, width, height);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

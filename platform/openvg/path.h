@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "openvg/handles.h"
@@ -87,6 +88,13 @@ int coordinate_count(std::uint8_t command);
 
 // The bounds of the path after `t`: tight for lines and curves.
 Box transformed_bounds(const Path& path, const Matrix& t);
+
+// Appends segments with their coordinates as stored values of the path's
+// datatype (each read as stored * scale + bias), as vgAppendPathData does
+// with its data: for VGU, which encodes its shapes itself. False, with the
+// path unchanged, when memory runs out. The caller checks the segments and
+// the path's capabilities.
+bool append_stored_segments(Path& path, std::span<const std::uint8_t> segments, std::span<const double> stored);
 
 // Path parameters for vgGetParameter*.
 ParamResult get_path_parameter(const Path& path, VGint type, std::vector<double>& out);

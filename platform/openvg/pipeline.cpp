@@ -31,13 +31,21 @@
 
 namespace platform::vg {
 
-RenderState* create_render_state() { return new (std::nothrow) RenderState; }
+RenderState* create_render_state() {
+  // Nothrow new covers only the allocation; the members' own may throw.
+  try {
+    return new RenderState;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 void destroy_render_state(RenderState* state) { delete state; }
 
 void prepare_rasterizer(RenderState& st, const Context& ctx, const PixelRect& area, agg::filling_rule_e rule) {
   st.rasterizer.reset();
   st.rasterizer.clip_box(area.x0, area.y0, area.x1, area.y1);
+  st.fill_bounds.set_box(area.x0 - 1, area.y0 - 1, area.x1 + 1, area.y1 + 1);
   st.rasterizer.filling_rule(rule);
   if (ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED) [[unlikely]] {
     // The geometry is sampled at pixel centres and arrives as disjoint
@@ -109,11 +117,22 @@ inline bool uses_general_fill(const Context& ctx) {
   return masking_active(ctx) || ctx.rendering_quality == VG_RENDERING_QUALITY_NONANTIALIASED;
 }
 
+// True when the path, under `t` and grown by `reach` user units, spans at
+// most kMaxCurveExtent pixels each way: none of its curves needs bounding
+// (curve_bounds.h), and it can go to AGG as it is.
+bool small_on_surface(const Path& path, double reach, const Matrix& t) {
+  const double a = std::fabs(t.m[0]), b = std::fabs(t.m[1]), c = std::fabs(t.m[3]), d = std::fabs(t.m[4]);
+  const double w = path.half_width + reach, h = path.half_height + reach;
+  const double half_x = a * w + c * h, half_y = b * w + d * h;
+  return half_x <= kMaxCurveExtent / 2 && half_y <= kMaxCurveExtent / 2;  // false for NaN
+}
+
 void fill_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
   if (fill_rectangle_directly(ctx, st, surface, path, t, area)) return;
   // The coverage cache keeps anti-aliased coverage and writes it unmasked.
   if (!uses_general_fill(ctx) && fill_small_solid(ctx, st, surface, path, t)) return;
   prepare_rasterizer(st, ctx, area, to_agg(ctx.fill_rule));
+  if (small_on_surface(path, 0, t)) st.fill_bounds.reset();
   st.source.attach(path.vertices);
   st.transform = to_agg(t);
   st.fill_curves.approximation_scale(kCurveAccuracy);
@@ -128,10 +147,42 @@ constexpr double kRoundStrokeAccuracy = 2.0;
 
 // The stroke's outline is built in user space (OpenVG 1.1 §8.7.2), then
 // transformed and filled non-zero like any path.
+// A stroke is flattened in user space at the transform's scale, but at no
+// less than this: a matrix that shrinks everything to nothing (all zeros)
+// would leave AGG's tolerance infinite. Below it the curves are judged by
+// their size on the surface (curve_bounds.h) instead, where a curve within a
+// fraction of a pixel is a line.
+constexpr double kMinFlatteningScale = 1e-300;
+
+// Round joins and caps of a stroke wider than this many pixels are
+// approximated as if it were this wide: each keeps to a few thousand points
+// however far the stroke is scaled up, at most a pixel or two out on a
+// circle of this size.
+constexpr double kMaxRoundStrokeWidth = 1e5;
+
+// The path to stroke: its own vertices when it is small on the surface under
+// a matrix that does not shrink it below the flattening scale's floor;
+// otherwise rewritten with its curves judged against the area grown by the
+// stroke's reach (curve_bounds.h).
+const std::vector<Vertex>& bounded_stroke_path(const Context& ctx, RenderState& st, const Path& path,
+                                               const Matrix& t, const PixelRect& area) {
+  if (scale_factor(t) >= kMinFlatteningScale && small_on_surface(path, stroke_reach(ctx), t)) return path.vertices;
+  const double reach = stroke_reach(ctx) * scale_factor(t) + 1;
+  st.transform = to_agg(t);
+  st.stroke_bounds.set_box(area.x0 - reach, area.y0 - reach, area.x1 + reach, area.y1 + reach);
+  st.stroke_input.attach(path.vertices);
+  st.stroke_bounds.rewind(0);
+  st.bounded_path.clear();
+  double x, y;
+  for (unsigned cmd; !agg::is_stop(cmd = st.stroke_bounds.vertex(&x, &y));)
+    st.bounded_path.push_back({x, y, static_cast<std::uint8_t>(cmd)});
+  return st.bounded_path;
+}
+
 void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
   prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
   // Flattened in user space, so the tolerance shrinks by the transform's scale.
-  const double scale = std::max(scale_factor(t), 1e-6) * kCurveAccuracy;
+  const double scale = std::max(scale_factor(t), kMinFlatteningScale) * kCurveAccuracy;
   StrokeStyle style;
   style.width = ctx.stroke_line_width;
   style.cap = ctx.stroke_cap_style;
@@ -141,8 +192,9 @@ void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, co
   style.dash_phase = ctx.stroke_dash_phase;
   style.dash_phase_reset = ctx.stroke_dash_phase_reset;
   style.curve_scale = scale;
-  style.round_scale = scale * kRoundStrokeAccuracy;
-  st.source.attach(st.stroker.outline(path.vertices, style));
+  style.round_scale = std::min(scale, kMaxRoundStrokeWidth / ctx.stroke_line_width) * kRoundStrokeAccuracy;
+  const std::vector<Vertex>& stroked = bounded_stroke_path(ctx, st, path, t, area);
+  st.source.attach(st.stroker.outline(stroked, style));
   st.transform = to_agg(t);
   add_geometry(st, ctx, st.fill_transformed);
   const Matrix paint_to_surface = multiply(t, ctx.matrix(VG_MATRIX_STROKE_PAINT_TO_USER));
@@ -195,6 +247,28 @@ bool project_corners(const agg::trans_perspective& to_surface, const Matrix& m, 
   return box.x1 > area.x0 && box.x0 < area.x1 && box.y1 > area.y0 && box.y0 < area.y1;
 }
 
+// Image coordinates are kept within this many pixels of the image's origin:
+// AGG's interpolators take them to 24.8 fixed point in an int, and a pixel
+// that maps further away (the fringe of an image squeezed far below a pixel)
+// samples the image's edge either way.
+constexpr double kMaxImageCoordinate = 1 << 22;
+
+double bounded_image_coordinate(double v) {
+  if (!(v > -kMaxImageCoordinate)) return -kMaxImageCoordinate;  // NaN too
+  return std::min(v, kMaxImageCoordinate);
+}
+
+// `Transform` with its results bounded as above, for AGG's interpolators.
+template <class Transform>
+struct BoundedImageTransform {
+  const Transform& to_image;
+  void transform(double* x, double* y) const {
+    to_image.transform(x, y);
+    *x = bounded_image_coordinate(*x);
+    *y = bounded_image_coordinate(*y);
+  }
+};
+
 void rasterize_quad(RenderState& st, const Context& ctx, const PixelRect& area, const double points[4][2]) {
   prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
   QuadSource outline(points);
@@ -225,11 +299,13 @@ void draw_image(Context& ctx, Image& image, const Matrix& m) {
   }
   with_renderer(ctx, st, *surface, [&](auto& ren) {
     if (m.is_affine()) {
-      agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);
-      agg::span_interpolator_linear<agg::trans_affine> interpolator(affine);
+      const agg::trans_affine affine(to_image.sx, to_image.shy, to_image.shx, to_image.sy, to_image.tx, to_image.ty);
+      BoundedImageTransform<agg::trans_affine> bounded{affine};
+      agg::span_interpolator_linear<BoundedImageTransform<agg::trans_affine>> interpolator(bounded);
       render_tiled(ren, st, ctx, image, VG_TILE_PAD, interpolator, smooth);
     } else {
-      agg::span_interpolator_trans<agg::trans_perspective> interpolator(to_image);
+      BoundedImageTransform<agg::trans_perspective> bounded{to_image};
+      agg::span_interpolator_trans<BoundedImageTransform<agg::trans_perspective>> interpolator(bounded);
       render_tiled(ren, st, ctx, image, VG_TILE_PAD, interpolator, smooth);
     }
   });
@@ -254,7 +330,7 @@ namespace {
 
 extern "C" {
 
-void vgDrawPath(VGPath path, VGbitfield paintModes) {
+void vgDrawPath(VGPath path, VGbitfield paintModes) noexcept try {
   log_entry("vgDrawPath", path, paintModes);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -262,18 +338,22 @@ void vgDrawPath(VGPath path, VGbitfield paintModes) {
   Path* p = ctx->handles.find_recent_as<Path>(path);
   if (!p || !valid_paint_modes(paintModes)) [[unlikely]] return draw_path_checked(*ctx, path, paintModes);
   cull_and_draw(*ctx, *p, paintModes, ctx->matrix(VG_MATRIX_PATH_USER_TO_SURFACE));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgDrawImage(VGImage image) {
+void vgDrawImage(VGImage image) noexcept try {
   log_entry("vgDrawImage", image);
   Context* ctx = current_context();
   if (!ctx) return;
   Image* img = find_or_error<Image>(*ctx, image);
   if (!img) return;
   draw_image(*ctx, *img, ctx->matrix(VG_MATRIX_IMAGE_USER_TO_SURFACE));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgClear(VGint x, VGint y, VGint width, VGint height) {
+void vgClear(VGint x, VGint y, VGint width, VGint height) noexcept try {
   log_entry("vgClear", x, y, width, height);
   Context* ctx = current_context();
   if (!ctx) return;
@@ -294,6 +374,8 @@ void vgClear(VGint x, VGint y, VGint width, VGint height) {
   };
   if (!ctx->scissoring) return clear_within({0, 0, surface->width, surface->height});
   for (const PixelRect& area : ctx->scissor_region) clear_within(area);
+} catch (...) {
+  return entry_failed<void>();
 }
 
 }  // extern "C"

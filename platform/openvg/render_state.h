@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "openvg/box_raster.h"
+#include "openvg/curve_bounds.h"
 #include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
@@ -297,7 +298,16 @@ struct RenderState {
   PathSource source;
   agg::trans_affine transform;
   agg::conv_transform<PathSource> fill_transformed{source, transform};
-  agg::conv_curve<agg::conv_transform<PathSource>> fill_curves{fill_transformed};
+  SurfaceCoordinates surface_coordinates;
+  // Curves judged against the drawable area before they are flattened
+  // (curve_bounds.h): the fill's on the surface, the stroke's in user space,
+  // where the stroke's path is rewritten with its curves bounded before the
+  // stroker takes it.
+  CurveBounds<agg::conv_transform<PathSource>, SurfaceCoordinates> fill_bounds{fill_transformed, surface_coordinates};
+  agg::conv_curve<decltype(fill_bounds)> fill_curves{fill_bounds};
+  PathSource stroke_input;
+  CurveBounds<PathSource, agg::trans_affine> stroke_bounds{stroke_input, transform};
+  std::vector<Vertex> bounded_path;
   Stroker stroker;  // a stroke's outline, in user space, goes through fill_transformed
 
   RampTable transformed_ramp;  // a ramp under the colour transform

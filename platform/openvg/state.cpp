@@ -235,62 +235,82 @@ using namespace platform::vg;
 
 extern "C" {
 
-VGErrorCode vgGetError(void) {
+VGErrorCode vgGetError(void) noexcept try {
   log_entry("vgGetError");
   Context* ctx = current_context();
   if (!ctx) return VG_NO_CONTEXT_ERROR;
   const VGErrorCode error = ctx->error;
   ctx->error = VG_NO_ERROR;
   return error;
+} catch (...) {
+  return entry_failed<VGErrorCode>();
 }
 
 // Drawing is complete when each call returns.
-void vgFlush(void) { log_entry("vgFlush"); }
-void vgFinish(void) { log_entry("vgFinish"); }
+void vgFlush(void) noexcept try { log_entry("vgFlush"); }
+catch (...) {
+  return entry_failed<void>();
+}
+void vgFinish(void) noexcept try { log_entry("vgFinish"); }
+catch (...) {
+  return entry_failed<void>();
+}
 
-void vgSetf(VGParamType type, VGfloat value) {
+void vgSetf(VGParamType type, VGfloat value) noexcept try {
   log_entry("vgSetf", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
   set_parameter(*ctx, enum_value(type), ParamValues(&value, 1, false));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSeti(VGParamType type, VGint value) {
+void vgSeti(VGParamType type, VGint value) noexcept try {
   log_entry("vgSeti", type, value);
   Context* ctx = current_context();
   if (!ctx) return;
   set_parameter(*ctx, enum_value(type), ParamValues(&value, 1, false));
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetfv(VGParamType type, VGint count, const VGfloat* values) {
+void vgSetfv(VGParamType type, VGint count, const VGfloat* values) noexcept try {
   log_entry("vgSetfv", type, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, enum_value(type), count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgSetiv(VGParamType type, VGint count, const VGint* values) {
+void vgSetiv(VGParamType type, VGint count, const VGint* values) noexcept try {
   log_entry("vgSetiv", type, count, Array{values, logged_value_count(count)});
   Context* ctx = current_context();
   if (!ctx) return;
   set_vector_call(*ctx, enum_value(type), count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-VGfloat vgGetf(VGParamType type) {
+VGfloat vgGetf(VGParamType type) noexcept try {
   log_entry("vgGetf", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return static_cast<VGfloat>(get_scalar(*ctx, enum_value(type)));
+} catch (...) {
+  return entry_failed<VGfloat>();
 }
 
-VGint vgGeti(VGParamType type) {
+VGint vgGeti(VGParamType type) noexcept try {
   log_entry("vgGeti", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
   return to_int(get_scalar(*ctx, enum_value(type)));
+} catch (...) {
+  return entry_failed<VGint>();
 }
 
-VGint vgGetVectorSize(VGParamType type) {
+VGint vgGetVectorSize(VGParamType type) noexcept try {
   log_entry("vgGetVectorSize", type);
   Context* ctx = current_context();
   if (!ctx) return 0;
@@ -302,23 +322,29 @@ VGint vgGetVectorSize(VGParamType type) {
   std::vector<double> values;
   row->get(*ctx, values);
   return static_cast<VGint>(values.size());
+} catch (...) {
+  return entry_failed<VGint>();
 }
 
-void vgGetfv(VGParamType type, VGint count, VGfloat* values) {
+void vgGetfv(VGParamType type, VGint count, VGfloat* values) noexcept try {
   log_entry("vgGetfv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, enum_value(type), count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-void vgGetiv(VGParamType type, VGint count, VGint* values) {
+void vgGetiv(VGParamType type, VGint count, VGint* values) noexcept try {
   log_entry("vgGetiv", type, count, values);
   Context* ctx = current_context();
   if (!ctx) return;
   get_vector(*ctx, enum_value(type), count, values);
+} catch (...) {
+  return entry_failed<void>();
 }
 
-const VGubyte* vgGetString(VGStringID name) {
+const VGubyte* vgGetString(VGStringID name) noexcept try {
   log_entry("vgGetString", name);
   if (!current_context()) return nullptr;
   switch (enum_value(name)) {
@@ -328,9 +354,11 @@ const VGubyte* vgGetString(VGStringID name) {
     case VG_EXTENSIONS: return reinterpret_cast<const VGubyte*>("");
     default: return nullptr;
   }
+} catch (...) {
+  return entry_failed<const VGubyte*>();
 }
 
-VGHardwareQueryResult vgHardwareQuery(VGHardwareQueryType key, VGint setting) {
+VGHardwareQueryResult vgHardwareQuery(VGHardwareQueryType key, VGint setting) noexcept try {
   log_entry("vgHardwareQuery", key, setting);
   Context* ctx = current_context();
   if (!ctx) return VG_HARDWARE_UNACCELERATED;
@@ -339,6 +367,8 @@ VGHardwareQueryResult vgHardwareQuery(VGHardwareQueryType key, VGint setting) {
                      (query == VG_PATH_DATATYPE_QUERY && setting >= VG_PATH_DATATYPE_S_8 && setting <= VG_PATH_DATATYPE_F);
   if (!valid) set_error(*ctx, VG_ILLEGAL_ARGUMENT_ERROR);
   return VG_HARDWARE_UNACCELERATED;
+} catch (...) {
+  return entry_failed<VGHardwareQueryResult>();
 }
 
 }  // extern "C"

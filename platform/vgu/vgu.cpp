@@ -1,157 +1,90 @@
-// VGU 1.1 over the public OpenVG API.
+// VGU 1.1, built into the OpenVG implementation.
 //
 // Every shape is built as segment commands plus float coordinates in user
-// units, then encoded in the target path's datatype, scale and bias and
-// appended with vgAppendPathData. Nothing here reaches into the OpenVG
-// implementation: handles are checked with ordinary queries.
+// units, then appended to the target path as its datatype, scale and bias
+// hold them. VGU works on the current context directly, so it never reads or
+// changes the OpenVG error state: an error pending before a VGU call is still
+// pending after it, whatever the call returns.
 //
 // Call order in each entry point: log, the arguments (non-positive sizes,
 // infinite angles, a null or misaligned array: VGU_ILLEGAL_ARGUMENT_ERROR),
-// the path (not a path: VGU_BAD_HANDLE_ERROR; no append capability:
-// VGU_PATH_CAPABILITY_ERROR), then one append. Any OpenVG error that was
-// pending before is left pending. A warp whose quad is degenerate (three of
-// its corners on one line) or whose result is not finite is
-// VGU_BAD_WARP_ERROR and leaves the matrix untouched.
+// the path (no context, or not a path: VGU_BAD_HANDLE_ERROR; no append
+// capability: VGU_PATH_CAPABILITY_ERROR), then one append, which changes the
+// path wholly or, out of memory, not at all (VGU_OUT_OF_MEMORY_ERROR). A warp
+// whose quad is degenerate (three of its corners on one line) or whose result
+// is not finite is VGU_BAD_WARP_ERROR and leaves the matrix untouched. No
+// exception leaves an entry point (common/entry_guard.h).
 #include <VG/vgu.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
-#include <new>
 #include <numbers>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "common/alignment.h"
 #include "common/call_format.h"
+#include "common/entry_guard.h"
+#include "common/settings.h"
+#include "openvg/context.h"
 #include "openvg/enum_args.h"
+#include "openvg/path.h"
 
 namespace {
 
-// ---------------------------------------------------------------- OpenVG errors
-
-// Raises `error` again with a call that has no other effect. Used to put back
-// an error that was pending before VGU had to read the error state. Codes with
-// no such call (out of memory, image in use, ...) cannot be put back.
-void raise_again(VGErrorCode error) {
-  switch (error) {
-    case VG_BAD_HANDLE_ERROR:
-      vgGetPathCapabilities(VG_INVALID_HANDLE);
-      break;
-    case VG_ILLEGAL_ARGUMENT_ERROR:
-      vgGeti(static_cast<VGParamType>(0));
-      break;
-    case VG_UNSUPPORTED_PATH_FORMAT_ERROR:
-      vgCreatePath(VG_PATH_FORMAT_STANDARD + 1, VG_PATH_DATATYPE_F, 1.0f, 0.0f, 0, 0, 0);
-      break;
-    case VG_UNSUPPORTED_IMAGE_FORMAT_ERROR:
-      vgCreateImage(static_cast<VGImageFormat>(0x7FFF), 1, 1, VG_IMAGE_QUALITY_NONANTIALIASED);
-      break;
-    default:
-      break;
-  }
-}
-
-// Clears the error that VGU's own OpenVG call (expected to raise `own`) left
-// pending. OpenVG keeps only the oldest error, so when vgGetError reports
-// another code, that error was already pending and VGU's was never recorded:
-// it is raised again so the caller still sees it.
-void clear_own_error(VGErrorCode own) {
-  const VGErrorCode pending = vgGetError();
-  if (pending != VG_NO_ERROR && pending != own) raise_again(pending);
-}
-
 // ---------------------------------------------------------------- paths
 
-// Checks that `path` is a path handle that may be appended to.
-VGUErrorCode check_path(VGPath path) {
-  const VGbitfield capabilities = vgGetPathCapabilities(path);
-  if (capabilities != 0)
-    return (capabilities & VG_PATH_CAPABILITY_APPEND_TO) ? VGU_NO_ERROR : VGU_PATH_CAPABILITY_ERROR;
-  // No capabilities: a path stripped of all of them, or no path at all. A real
-  // path never has scale 0 (vgCreatePath refuses it); a bad handle reads 0.
-  if (vgGetParameterf(path, VG_PATH_SCALE) != 0.0f) return VGU_PATH_CAPABILITY_ERROR;
-  clear_own_error(VG_BAD_HANDLE_ERROR);
-  return VGU_BAD_HANDLE_ERROR;
+// The path under `handle` in the current context, with its error when there
+// is none or it cannot be appended to.
+VGUErrorCode find_path(VGPath handle, platform::vg::Path*& path) {
+  platform::vg::Context* ctx = platform::vg::current_context();
+  path = ctx ? ctx->handles.find_as<platform::vg::Path>(handle) : nullptr;
+  if (!path) return VGU_BAD_HANDLE_ERROR;
+  if (!(path->capabilities & VG_PATH_CAPABILITY_APPEND_TO)) return VGU_PATH_CAPABILITY_ERROR;
+  return VGU_NO_ERROR;
 }
 
-struct PathFormat {
-  VGint datatype = VG_PATH_DATATYPE_F;
-  double scale = 1.0;
-  double bias = 0.0;
-};
-
-PathFormat format_of(VGPath path) {
-  PathFormat format;
-  format.datatype = vgGetParameteri(path, VG_PATH_DATATYPE);
-  format.scale = vgGetParameterf(path, VG_PATH_SCALE);
-  format.bias = vgGetParameterf(path, VG_PATH_BIAS);
-  return format;
-}
-
-// The value to store so that the path reads back `value` (stored * scale + bias).
-double stored_value(float value, const PathFormat& format) { return (value - format.bias) / format.scale; }
-
-// Rounds to the nearest integer of type T, saturating; NaN becomes 0.
+// Rounds to the nearest integer of type T, halves away from zero,
+// saturating; NaN becomes 0.
 template <typename T>
-T to_integer(double value) {
+double to_integer(double value) {
   if (std::isnan(value)) return 0;
   const double low = std::numeric_limits<T>::min(), high = std::numeric_limits<T>::max();
-  return static_cast<T>(std::round(std::clamp(value, low, high)));
+  return std::round(std::clamp(value, low, high));
 }
 
-template <typename T>
-std::vector<T> encode_integers(std::span<const float> coords, const PathFormat& format) {
-  std::vector<T> out(coords.size());
-  for (std::size_t i = 0; i < coords.size(); ++i) out[i] = to_integer<T>(stored_value(coords[i], format));
-  return out;
-}
-
-std::vector<float> encode_floats(std::span<const float> coords, const PathFormat& format) {
-  std::vector<float> out(coords.size());
-  for (std::size_t i = 0; i < coords.size(); ++i) out[i] = static_cast<float>(stored_value(coords[i], format));
-  return out;
-}
-
-void append_encoded(VGPath path, std::span<const VGubyte> segments, std::span<const float> coords,
-                    const PathFormat& format) {
-  const VGint count = static_cast<VGint>(segments.size());
-  switch (format.datatype) {
-    case VG_PATH_DATATYPE_S_8:
-      vgAppendPathData(path, count, segments.data(), encode_integers<std::int8_t>(coords, format).data());
-      break;
-    case VG_PATH_DATATYPE_S_16:
-      vgAppendPathData(path, count, segments.data(), encode_integers<std::int16_t>(coords, format).data());
-      break;
-    case VG_PATH_DATATYPE_S_32:
-      vgAppendPathData(path, count, segments.data(), encode_integers<std::int32_t>(coords, format).data());
-      break;
-    default:
-      if (format.scale == 1.0 && format.bias == 0.0)
-        vgAppendPathData(path, count, segments.data(), coords.data());  // stored as given
-      else
-        vgAppendPathData(path, count, segments.data(), encode_floats(coords, format).data());
-      break;
+// `coords` in user units as `path` stores them: (value - bias) / scale in
+// its datatype.
+std::vector<double> encode(const platform::vg::Path& path, std::span<const float> coords) {
+  std::vector<double> stored(coords.size());
+  for (std::size_t i = 0; i < coords.size(); ++i) {
+    const double value = (coords[i] - static_cast<double>(path.bias)) / path.scale;
+    switch (path.datatype) {
+      case VG_PATH_DATATYPE_S_8: stored[i] = to_integer<std::int8_t>(value); break;
+      case VG_PATH_DATATYPE_S_16: stored[i] = to_integer<std::int16_t>(value); break;
+      case VG_PATH_DATATYPE_S_32: stored[i] = to_integer<std::int32_t>(value); break;
+      default: stored[i] = static_cast<float>(value); break;
+    }
   }
+  return stored;
 }
 
 // Appends `segments` with `coords` in user units to `path`, after checking it.
-VGUErrorCode append(VGPath path, std::span<const VGubyte> segments, std::span<const float> coords) {
-  if (const VGUErrorCode error = check_path(path); error != VGU_NO_ERROR) return error;
-  try {
-    const PathFormat format = format_of(path);
-    const VGint before = vgGetParameteri(path, VG_PATH_NUM_SEGMENTS);
-    append_encoded(path, segments, coords, format);
-    // The path grows by every segment or, when its storage ran out, not at all.
-    if (vgGetParameteri(path, VG_PATH_NUM_SEGMENTS) - before == static_cast<VGint>(segments.size()))
-      return VGU_NO_ERROR;
-    clear_own_error(VG_OUT_OF_MEMORY_ERROR);
-  } catch (const std::bad_alloc&) {
-  }
+VGUErrorCode append(VGPath handle, std::span<const VGubyte> segments, std::span<const float> coords) {
+  platform::vg::Path* path;
+  if (const VGUErrorCode error = find_path(handle, path); error != VGU_NO_ERROR) return error;
+  // VC_FAIL=vgAppendPathData stands in for path storage running out here too.
+  if (platform::should_fail("vgAppendPathData")) return VGU_OUT_OF_MEMORY_ERROR;
+  const std::vector<double> stored = encode(*path, coords);
+  return platform::vg::append_stored_segments(*path, segments, stored) ? VGU_NO_ERROR : VGU_OUT_OF_MEMORY_ERROR;
+}
+
+// The handler of every VGU entry point (common/entry_guard.h).
+template <class R>
+R entry_failed() noexcept {
   return VGU_OUT_OF_MEMORY_ERROR;
 }
 
@@ -305,39 +238,41 @@ using platform::logfmt::log_entry;
 
 extern "C" {
 
-VGUErrorCode vguLine(VGPath path, VGfloat x0, VGfloat y0, VGfloat x1, VGfloat y1) {
+VGUErrorCode vguLine(VGPath path, VGfloat x0, VGfloat y0, VGfloat x1, VGfloat y1) noexcept try {
   log_entry("vguLine", path, x0, y0, x1, y1);
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_LINE_TO_ABS};
   const float coords[] = {x0, y0, x1, y1};
   return append(path, kSegments, coords);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
-VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboolean closed) {
+VGUErrorCode vguPolygon(VGPath path, const VGfloat* points, VGint count, VGboolean closed) noexcept try {
   log_entry("vguPolygon", path, points, count, closed);
   if (!platform::aligned_pointer<VGfloat>(points) || count <= 0) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const bool close = closed != VG_FALSE;
   if (close && count == std::numeric_limits<VGint>::max()) return VGU_OUT_OF_MEMORY_ERROR;
-  try {
-    std::vector<VGubyte> segments(static_cast<std::size_t>(count) + (close ? 1 : 0), VG_LINE_TO_ABS);
-    segments.front() = VG_MOVE_TO_ABS;
-    if (close) segments.back() = VG_CLOSE_PATH;
-    return append(path, segments, std::span(points, static_cast<std::size_t>(count) * 2));
-  } catch (const std::bad_alloc&) {
-    return VGU_OUT_OF_MEMORY_ERROR;
-  }
+  std::vector<VGubyte> segments(static_cast<std::size_t>(count) + (close ? 1 : 0), VG_LINE_TO_ABS);
+  segments.front() = VG_MOVE_TO_ABS;
+  if (close) segments.back() = VG_CLOSE_PATH;
+  return append(path, segments, std::span(points, static_cast<std::size_t>(count) * 2));
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
-VGUErrorCode vguRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height) {
+VGUErrorCode vguRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height) noexcept try {
   log_entry("vguRect", path, x, y, width, height);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_HLINE_TO_REL, VG_VLINE_TO_REL, VG_HLINE_TO_REL,
                                           VG_CLOSE_PATH};
   const float coords[] = {x, y, width, height, -width};
   return append(path, kSegments, coords);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 VGUErrorCode vguRoundRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat arcWidth,
-                          VGfloat arcHeight) {
+                          VGfloat arcHeight) noexcept try {
   log_entry("vguRoundRect", path, x, y, width, height, arcWidth, arcHeight);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const float corner_w = is_positive(arcWidth) ? std::min(arcWidth, width) : 0.0f;
@@ -354,9 +289,11 @@ VGUErrorCode vguRoundRect(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfl
                           -side_w, rx, ry, 0, -rx, -ry,        // top, upper-left
                           -side_h, rx, ry, 0, rx,  -ry};       // left, lower-left
   return append(path, kSegments, coords);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
-VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfloat height) {
+VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfloat height) noexcept try {
   log_entry("vguEllipse", path, cx, cy, width, height);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   static constexpr VGubyte kSegments[] = {VG_MOVE_TO_ABS, VG_SCCWARC_TO_REL, VG_SCCWARC_TO_REL, VG_CLOSE_PATH};
@@ -364,48 +301,52 @@ VGUErrorCode vguEllipse(VGPath path, VGfloat cx, VGfloat cy, VGfloat width, VGfl
   // From the rightmost point half a turn to the leftmost and back.
   const float coords[] = {cx + rx, cy, rx, ry, 0, -width, 0, rx, ry, 0, width, 0};
   return append(path, kSegments, coords);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 VGUErrorCode vguArc(VGPath path, VGfloat x, VGfloat y, VGfloat width, VGfloat height, VGfloat startAngle,
-                    VGfloat angleExtent, VGUArcType arcType) {
+                    VGfloat angleExtent, VGUArcType arcType) noexcept try {
   log_entry("vguArc", path, x, y, width, height, startAngle, angleExtent, arcType);
   if (!is_positive(width) || !is_positive(height)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!std::isfinite(startAngle) || !std::isfinite(angleExtent)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   const VGint type = platform::vg::enum_value(arcType);  // any int a C caller passes
   if (type != VGU_ARC_OPEN && type != VGU_ARC_CHORD && type != VGU_ARC_PIE) return VGU_ILLEGAL_ARGUMENT_ERROR;
-  try {
-    const ArcGeometry arc = build_arc(x, y, width, height, startAngle, angleExtent, arcType);
-    return append(path, arc.segments, arc.coords);
-  } catch (const std::bad_alloc&) {
-    return VGU_OUT_OF_MEMORY_ERROR;
-  }
+  const ArcGeometry arc = build_arc(x, y, width, height, startAngle, angleExtent, arcType);
+  return append(path, arc.segments, arc.coords);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 // ---------------------------------------------------------------- warps
 
 VGUErrorCode vguComputeWarpSquareToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGfloat dy1, VGfloat dx2,
-                                        VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat* matrix) {
+                                        VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat* matrix) noexcept try {
   log_entry("vguComputeWarpSquareToQuad", dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3, matrix);
   const Quad quad = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
   if (!platform::aligned_pointer<VGfloat>(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   if (!is_general_quad(quad)) return VGU_BAD_WARP_ERROR;
   return store_matrix(square_to_quad(quad), matrix);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 VGUErrorCode vguComputeWarpQuadToSquare(VGfloat sx0, VGfloat sy0, VGfloat sx1, VGfloat sy1, VGfloat sx2,
-                                        VGfloat sy2, VGfloat sx3, VGfloat sy3, VGfloat* matrix) {
+                                        VGfloat sy2, VGfloat sx3, VGfloat sy3, VGfloat* matrix) noexcept try {
   log_entry("vguComputeWarpQuadToSquare", sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3, matrix);
   const Quad quad = {sx0, sy0, sx1, sy1, sx2, sy2, sx3, sy3};
   if (!platform::aligned_pointer<VGfloat>(matrix)) return VGU_ILLEGAL_ARGUMENT_ERROR;
   Matrix3 inverse;
   if (!is_general_quad(quad) || !invert(square_to_quad(quad), &inverse)) return VGU_BAD_WARP_ERROR;
   return store_matrix(inverse, matrix);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 VGUErrorCode vguComputeWarpQuadToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGfloat dy1, VGfloat dx2,
                                       VGfloat dy2, VGfloat dx3, VGfloat dy3, VGfloat sx0, VGfloat sy0,
                                       VGfloat sx1, VGfloat sy1, VGfloat sx2, VGfloat sy2, VGfloat sx3,
-                                      VGfloat sy3, VGfloat* matrix) {
+                                      VGfloat sy3, VGfloat* matrix) noexcept try {
   log_entry("vguComputeWarpQuadToQuad", dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3, sx0, sy0, sx1, sy1, sx2, sy2, sx3,
             sy3, matrix);
   const Quad destination = {dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3};
@@ -416,6 +357,8 @@ VGUErrorCode vguComputeWarpQuadToQuad(VGfloat dx0, VGfloat dy0, VGfloat dx1, VGf
       !invert(square_to_quad(source), &source_to_square))
     return VGU_BAD_WARP_ERROR;
   return store_matrix(multiply(square_to_quad(destination), source_to_square), matrix);
+} catch (...) {
+  return entry_failed<VGUErrorCode>();
 }
 
 }  // extern "C"

@@ -179,73 +179,73 @@ typedef void *EGLClientBuffer;
 #define EGL_ALPHA_FORMAT_PRE EGL_VG_ALPHA_FORMAT_PRE
 
 // Errors and version
-EGLAPI EGLint EGLAPIENTRY eglGetError(void);
+EGLAPI EGLint EGLAPIENTRY eglGetError(void) EGL_API_EXIT;
 
 // Displays
-EGLAPI EGLDisplay EGLAPIENTRY eglGetDisplay(EGLNativeDisplayType display_id);
-EGLAPI EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *minor);
-EGLAPI EGLBoolean EGLAPIENTRY eglTerminate(EGLDisplay dpy);
-EGLAPI const char *EGLAPIENTRY eglQueryString(EGLDisplay dpy, EGLint name);
+EGLAPI EGLDisplay EGLAPIENTRY eglGetDisplay(EGLNativeDisplayType display_id) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *minor) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglTerminate(EGLDisplay dpy) EGL_API_EXIT;
+EGLAPI const char *EGLAPIENTRY eglQueryString(EGLDisplay dpy, EGLint name) EGL_API_EXIT;
 
 // Configurations
 EGLAPI EGLBoolean EGLAPIENTRY eglGetConfigs(EGLDisplay dpy, EGLConfig *configs, EGLint config_size,
-                                            EGLint *num_config);
+                                            EGLint *num_config) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglChooseConfig(EGLDisplay dpy, const EGLint *attrib_list,
                                               EGLConfig *configs, EGLint config_size,
-                                              EGLint *num_config);
+                                              EGLint *num_config) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglGetConfigAttrib(EGLDisplay dpy, EGLConfig config, EGLint attribute,
-                                                 EGLint *value);
+                                                 EGLint *value) EGL_API_EXIT;
 
 // Surfaces
 EGLAPI EGLSurface EGLAPIENTRY eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config,
                                                      EGLNativeWindowType win,
-                                                     const EGLint *attrib_list);
+                                                     const EGLint *attrib_list) EGL_API_EXIT;
 EGLAPI EGLSurface EGLAPIENTRY eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config,
-                                                      const EGLint *attrib_list);
+                                                      const EGLint *attrib_list) EGL_API_EXIT;
 EGLAPI EGLSurface EGLAPIENTRY eglCreatePixmapSurface(EGLDisplay dpy, EGLConfig config,
                                                      EGLNativePixmapType pixmap,
-                                                     const EGLint *attrib_list);
-EGLAPI EGLBoolean EGLAPIENTRY eglDestroySurface(EGLDisplay dpy, EGLSurface surface);
+                                                     const EGLint *attrib_list) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglDestroySurface(EGLDisplay dpy, EGLSurface surface) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglQuerySurface(EGLDisplay dpy, EGLSurface surface, EGLint attribute,
-                                              EGLint *value);
+                                              EGLint *value) EGL_API_EXIT;
 EGLAPI EGLSurface EGLAPIENTRY eglCreatePbufferFromClientBuffer(EGLDisplay dpy, EGLenum buftype,
                                                                EGLClientBuffer buffer,
                                                                EGLConfig config,
-                                                               const EGLint *attrib_list);
+                                                               const EGLint *attrib_list) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute,
-                                               EGLint value);
-EGLAPI EGLBoolean EGLAPIENTRY eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer);
-EGLAPI EGLBoolean EGLAPIENTRY eglReleaseTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer);
+                                               EGLint value) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglReleaseTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) EGL_API_EXIT;
 
 // Client APIs and threads
-EGLAPI EGLBoolean EGLAPIENTRY eglBindAPI(EGLenum api);
-EGLAPI EGLenum EGLAPIENTRY eglQueryAPI(void);
-EGLAPI EGLBoolean EGLAPIENTRY eglWaitClient(void);
-EGLAPI EGLBoolean EGLAPIENTRY eglReleaseThread(void);
+EGLAPI EGLBoolean EGLAPIENTRY eglBindAPI(EGLenum api) EGL_API_EXIT;
+EGLAPI EGLenum EGLAPIENTRY eglQueryAPI(void) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglWaitClient(void) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglReleaseThread(void) EGL_API_EXIT;
 
 // Contexts
 EGLAPI EGLContext EGLAPIENTRY eglCreateContext(EGLDisplay dpy, EGLConfig config,
-                                               EGLContext share_context, const EGLint *attrib_list);
-EGLAPI EGLBoolean EGLAPIENTRY eglDestroyContext(EGLDisplay dpy, EGLContext ctx);
+                                               EGLContext share_context, const EGLint *attrib_list) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglDestroyContext(EGLDisplay dpy, EGLContext ctx) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read,
-                                             EGLContext ctx);
-EGLAPI EGLContext EGLAPIENTRY eglGetCurrentContext(void);
-EGLAPI EGLSurface EGLAPIENTRY eglGetCurrentSurface(EGLint readdraw);
-EGLAPI EGLDisplay EGLAPIENTRY eglGetCurrentDisplay(void);
+                                             EGLContext ctx) EGL_API_EXIT;
+EGLAPI EGLContext EGLAPIENTRY eglGetCurrentContext(void) EGL_API_EXIT;
+EGLAPI EGLSurface EGLAPIENTRY eglGetCurrentSurface(EGLint readdraw) EGL_API_EXIT;
+EGLAPI EGLDisplay EGLAPIENTRY eglGetCurrentDisplay(void) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglQueryContext(EGLDisplay dpy, EGLContext ctx, EGLint attribute,
-                                              EGLint *value);
+                                              EGLint *value) EGL_API_EXIT;
 
 // Synchronisation and presentation
-EGLAPI EGLBoolean EGLAPIENTRY eglWaitGL(void);
-EGLAPI EGLBoolean EGLAPIENTRY eglWaitNative(EGLint engine);
-EGLAPI EGLBoolean EGLAPIENTRY eglSwapBuffers(EGLDisplay dpy, EGLSurface surface);
-EGLAPI EGLBoolean EGLAPIENTRY eglSwapInterval(EGLDisplay dpy, EGLint interval);
+EGLAPI EGLBoolean EGLAPIENTRY eglWaitGL(void) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglWaitNative(EGLint engine) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) EGL_API_EXIT;
+EGLAPI EGLBoolean EGLAPIENTRY eglSwapInterval(EGLDisplay dpy, EGLint interval) EGL_API_EXIT;
 EGLAPI EGLBoolean EGLAPIENTRY eglCopyBuffers(EGLDisplay dpy, EGLSurface surface,
-                                             EGLNativePixmapType target);
+                                             EGLNativePixmapType target) EGL_API_EXIT;
 
 // Extension functions; there are none, so every name gives null.
 typedef void (*__eglMustCastToProperFunctionPointerType)(void);
-EGLAPI __eglMustCastToProperFunctionPointerType EGLAPIENTRY eglGetProcAddress(const char *procname);
+EGLAPI __eglMustCastToProperFunctionPointerType EGLAPIENTRY eglGetProcAddress(const char *procname) EGL_API_EXIT;
 
 #ifdef __cplusplus
 }

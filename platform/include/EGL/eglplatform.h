@@ -16,6 +16,13 @@
 #define EGLAPIENTRY
 #endif
 #define EGLAPIENTRYP EGLAPIENTRY *
+#ifndef EGL_API_EXIT
+#ifdef __cplusplus
+#define EGL_API_EXIT noexcept  // no exception leaves an entry point
+#else
+#define EGL_API_EXIT
+#endif
+#endif
 
 // The default display is the only native display; a native window is a pointer
 // to an EGL_DISPMANX_WINDOW_T record (see <bcm_host.h>); there are no native pixmaps.

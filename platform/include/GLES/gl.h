@@ -19,6 +19,13 @@
 #ifndef GL_APIENTRY
 #define GL_APIENTRY
 #endif
+#ifndef GL_API_EXIT
+#ifdef __cplusplus
+#define GL_API_EXIT noexcept  // no exception leaves an entry point
+#else
+#define GL_API_EXIT
+#endif
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -220,23 +227,23 @@ typedef intptr_t GLsizeiptr;
 #define GL_TEXTURE0 0x84C0
 
 // Viewport: x, y of the lower-left corner, width and height (GL_INVALID_VALUE if negative).
-GL_API void GL_APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+GL_API void GL_APIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) GL_API_EXIT;
 // Selects the matrix that glLoadIdentity and glFrustumf change (GL_INVALID_ENUM if unknown).
-GL_API void GL_APIENTRY glMatrixMode(GLenum mode);
-GL_API void GL_APIENTRY glLoadIdentity(void);
+GL_API void GL_APIENTRY glMatrixMode(GLenum mode) GL_API_EXIT;
+GL_API void GL_APIENTRY glLoadIdentity(void) GL_API_EXIT;
 // Multiplies the current matrix by a perspective frustum (GL_INVALID_VALUE if
 // near or far is not positive, or left == right, bottom == top or near == far).
 GL_API void GL_APIENTRY glFrustumf(GLfloat left, GLfloat right, GLfloat bottom, GLfloat top,
-                                   GLfloat zNear, GLfloat zFar);
+                                   GLfloat zNear, GLfloat zFar) GL_API_EXIT;
 // Clear colour, each component clamped to 0..1; the default is 0, 0, 0, 0.
-GL_API void GL_APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
+GL_API void GL_APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) GL_API_EXIT;
 // GL_COLOR_BUFFER_BIT fills the whole current draw surface with the clear colour;
 // depth and stencil bits are accepted (there are no such buffers).
-GL_API void GL_APIENTRY glClear(GLbitfield mask);
+GL_API void GL_APIENTRY glClear(GLbitfield mask) GL_API_EXIT;
 // The oldest error since the last call, then GL_NO_ERROR.
-GL_API GLenum GL_APIENTRY glGetError(void);
-GL_API void GL_APIENTRY glFlush(void);
-GL_API void GL_APIENTRY glFinish(void);
+GL_API GLenum GL_APIENTRY glGetError(void) GL_API_EXIT;
+GL_API void GL_APIENTRY glFlush(void) GL_API_EXIT;
+GL_API void GL_APIENTRY glFinish(void) GL_API_EXIT;
 
 #ifdef __cplusplus
 }

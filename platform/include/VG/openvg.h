@@ -28,7 +28,11 @@ extern "C" {
 #define VG_API_ENTRY
 #endif
 #ifndef VG_API_EXIT
+#ifdef __cplusplus
+#define VG_API_EXIT noexcept  // no exception leaves an entry point
+#else
 #define VG_API_EXIT
+#endif
 #endif
 
 #define VG_MAXSHORT ((VGshort)0x7FFF)

@@ -32,7 +32,11 @@ extern "C" {
 #define VGU_API_ENTRY
 #endif
 #ifndef VGU_API_EXIT
+#ifdef __cplusplus
+#define VGU_API_EXIT noexcept  // no exception leaves an entry point
+#else
 #define VGU_API_EXIT
+#endif
 #endif
 
 typedef enum {
