@@ -42,7 +42,7 @@ constexpr double kMinCurveExtent = 1.0 / 16;
 constexpr int kMaxSplitDepth = 128;
 // Pieces crossing the box that one draw (one rewind) may judge, all its
 // curves together.
-constexpr int kMaxPieces = 8192;
+constexpr int kMaxPieces = 1024;
 
 // `Source` yields AGG path commands; `Map` maps its coordinates to the
 // surface (identity when they already are surface coordinates).

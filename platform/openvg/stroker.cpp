@@ -102,8 +102,10 @@ void Stroker::flatten(const std::vector<Vertex>& path) {
       case kCurve3: {
         if (i + 1 >= n) break;
         const Vertex& e = path[i + 1];
-        agg::curve3 curve(x, y, v.x, v.y, e.x, e.y);
+        // The scale before the points: init() flattens at once, at the scale then set.
+        agg::curve3 curve;
         curve.approximation_scale(style_.curve_scale);
+        curve.init(x, y, v.x, v.y, e.x, e.y);
         double cx, cy;
         curve.rewind(0);
         curve.vertex(&cx, &cy);  // the start, already there
@@ -118,8 +120,9 @@ void Stroker::flatten(const std::vector<Vertex>& path) {
         if (i + 2 >= n) break;
         const Vertex& c2 = path[i + 1];
         const Vertex& e = path[i + 2];
-        agg::curve4 curve(x, y, v.x, v.y, c2.x, c2.y, e.x, e.y);
+        agg::curve4 curve;
         curve.approximation_scale(style_.curve_scale);
+        curve.init(x, y, v.x, v.y, c2.x, c2.y, e.x, e.y);
         double cx, cy;
         curve.rewind(0);
         curve.vertex(&cx, &cy);

@@ -255,10 +255,9 @@ TEST_F(BoundedGeometryTest, ExtremeCoordinatesStayInsideTheRenderersIntegerRange
   }
 }
 
-// Disabled: this draw does not end with the stroker of per-segment pieces
-// (stroker.cpp) and is left for it; the curve reaches it 3.4 pixels large,
-// after curve_bounds.h.
-TEST_F(BoundedGeometryTest, DISABLED_AQuadraticAsLargeAsAFloatUnderScale1eMinus38StrokesInBoundedTime) {
+// The stroker flattens a curve at the transform's scale (it once took the
+// default scale of 1 for a curve given its points at construction).
+TEST_F(BoundedGeometryTest, AQuadraticAsLargeAsAFloatUnderScale1eMinus38StrokesInBoundedTime) {
   EXPECT_TRUE(in_bounded_time(
       [] {
         vgSeti(VG_MATRIX_MODE, VG_MATRIX_PATH_USER_TO_SURFACE);
