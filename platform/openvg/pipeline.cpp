@@ -179,6 +179,10 @@ const std::vector<Vertex>& bounded_stroke_path(const Context& ctx, RenderState& 
   return st.bounded_path;
 }
 
+// Dash patterns whose period is shorter than this on the surface are drawn at
+// this period (a quarter pixel: finer than the anti-aliasing can show).
+constexpr double kMinDashPeriodPixels = 0.25;
+
 void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t, const PixelRect& area) {
   prepare_rasterizer(st, ctx, area, agg::fill_non_zero);
   // Flattened in user space, so the tolerance shrinks by the transform's scale.
@@ -191,6 +195,7 @@ void stroke_path(Context& ctx, RenderState& st, Surface& surface, Path& path, co
   style.dash_pattern = &ctx.stroke_dash_pattern;
   style.dash_phase = ctx.stroke_dash_phase;
   style.dash_phase_reset = ctx.stroke_dash_phase_reset;
+  style.dash_min_period = kMinDashPeriodPixels / std::max(scale_factor(t), kMinFlatteningScale);
   style.curve_scale = scale;
   style.round_scale = std::min(scale, kMaxRoundStrokeWidth / ctx.stroke_line_width) * kRoundStrokeAccuracy;
   const std::vector<Vertex>& stroked = bounded_stroke_path(ctx, st, path, t, area);

@@ -280,11 +280,17 @@ void Stroker::set_dash_pattern() {
     total += length;
   }
   if (!(total > 0) || !std::isfinite(total)) return dash_lengths_.clear();  // dashes nothing: solid
+  // A pattern finer than a fraction of a pixel is drawn at that period, with
+  // its elements and phase in proportion: the covered area is the same to
+  // within the anti-aliasing's precision, and the work is bounded by the pixels.
+  const double stretch = total < style_.dash_min_period ? style_.dash_min_period / total : 1.0;
+  for (double& length : dash_lengths_) length *= stretch;
+  total *= stretch;
   dash_total_ = total;
 
   // The phase as written, brought into [0, total): a negative phase is the
   // positive one a whole number of patterns later.
-  double phase = std::fmod(static_cast<double>(style_.dash_phase), total);
+  double phase = std::fmod(static_cast<double>(style_.dash_phase) * stretch, total);
   if (!std::isfinite(phase)) phase = 0;
   if (phase < 0) phase += total;
   if (phase >= total) phase = 0;
@@ -311,9 +317,9 @@ void Stroker::next_dash_element() {
   dash_remaining_ = dash_lengths_[dash_index_];
 }
 
-// More dashes than this in one subpath (a pattern far finer than the path)
-// and the subpath is stroked solid: the dashes would be finer than any pixel
-// shows, and their pieces would take unbounded time and memory.
+// More dashes than this in one subpath (a subpath tens of thousands of pixels
+// long, most of it off the surface) and the subpath is stroked solid: its
+// pieces would take time and memory out of all proportion to the pixels.
 constexpr double kMaxDashesPerSubpath = 1 << 16;
 
 void Stroker::dash_subpath(bool closed) {

@@ -27,6 +27,10 @@ struct StrokeStyle {
   const std::vector<VGfloat>* dash_pattern = nullptr;  // empty or null: solid
   double dash_phase = 0;
   bool dash_phase_reset = false;
+  // The shortest dash period drawn as written, in user units (a fraction of a
+  // pixel on the surface). A finer pattern is stretched to this period: the
+  // share of the line it covers stays the same, and the dashes stay countable.
+  double dash_min_period = 0;
   double curve_scale = 1;  // flattening tolerance of curves, as AGG's approximation scale
   double round_scale = 1;  // the same for round joins and caps
 };

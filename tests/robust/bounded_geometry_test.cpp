@@ -149,10 +149,10 @@ TEST_F(BoundedGeometryTest, HugeCurvesDrawInBoundedTime) {
   }
 }
 
-// A dash pattern of 1e-6 on a 720-pixel line draws in bounded time: the
-// pixels under the line are painted (the stroker draws a pattern that fine
-// solid), none beside it.
-TEST_F(BoundedGeometryTest, DashesFinerThanAPixelDrawInBoundedTime) {
+// A dash pattern of 1e-6 on a 720-pixel line draws in bounded time and
+// covers the share of the line the pattern does: half of every pixel under
+// it, to within the anti-aliasing's precision, and nothing beside it.
+TEST_F(BoundedGeometryTest, DashesFinerThanAPixelDrawInBoundedTimeWithTheirCoveredShare) {
   EXPECT_TRUE(in_bounded_time(
       [] {
         const VGfloat pattern[] = {1e-6f, 1e-6f};
@@ -164,9 +164,9 @@ TEST_F(BoundedGeometryTest, DashesFinerThanAPixelDrawInBoundedTime) {
       },
       [this] {
         for (int x = 0; x < kWidth; ++x) {
-          const int red = pixel(x, 24)[3];
-          if (red < 100) {
-            std::fprintf(stderr, "pixel (%d, 24) has alpha %d\n", x, red);
+          const int alpha = pixel(x, 24)[3];
+          if (std::abs(alpha - 128) > 16) {
+            std::fprintf(stderr, "pixel (%d, 24) has alpha %d, not about half\n", x, alpha);
             return false;
           }
         }

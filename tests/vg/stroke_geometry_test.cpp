@@ -262,12 +262,13 @@ TEST_F(DashPhaseTest, ADashThroughTheStartOfAClosedSubpathIsJoinedThere) {
 }
 
 // A pattern far finer than any pixel (a million dashes along the line) is
-// drawn solid rather than piece by piece without bound.
-TEST_F(DashPhaseTest, APatternFinerThanAnyPixelIsBounded) {
+// drawn at a period the pixels can hold, not piece by piece without bound, and
+// covers the share of the line that it covers as written: half of it here.
+TEST_F(DashPhaseTest, APatternFinerThanAnyPixelIsBoundedAndCoversItsShare) {
   style(2, VG_CAP_BUTT);
   dashes({1e-4f, 1e-4f}, 0);
   stroke(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS}, {2, 10, 62, 10}));
-  EXPECT_NEAR(black_area(), 120, 0.5);
+  EXPECT_NEAR(black_area(), 60, 1.0);
 }
 
 }  // namespace
