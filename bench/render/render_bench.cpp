@@ -11,9 +11,12 @@
 //                does, so labels move by fractions of a pixel; moving:0 keeps
 //                them still (cache-warm). Goal at 720 x 576, moving: <= 0.35.
 //   VectorPart/moving  the same without the clear and the copy. Goal, moving: <= 0.25.
-//   StressFrame  clear, copy, 200 labelled discs and 1,000 more glyphs in
-//                lines, all drifting on the surface (2,000 visible glyphs).
-//                Goal: <= 0.25.
+//   StressFrame/moving  clear, copy, 200 labelled discs and 1,000 more glyphs
+//                in lines, all drifting on the surface (2,000 visible glyphs).
+//                Goal, moving: <= 0.25. moving:0 holds the frame still, so
+//                that every placement comes from the cache: what the frame
+//                costs when nothing is rasterised. Both report discs_per_cairo,
+//                our 200 labelled discs alone over cairo's whole frame.
 //   Discs/count/surface  unlabelled discs drifting by fractions of a pixel.
 //   Glyphs/count/moving  lines of glyphs at 12.3 points on 1920 x 1080, each
 //                line at other fractions of a pixel; moving:1 moves the block
@@ -34,6 +37,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,11 +113,20 @@ class Comparison {
     cairo_ += nanoseconds(cairo);
   }
 
+  // Times a named part of our drawing, called from within frame()'s own
+  // work (which counts it too), and reports it as <name>_per_cairo.
+  template <class Work>
+  void part(const char* name, Work&& work) {
+    part_name_ = name;
+    part_ += nanoseconds(work);
+  }
+
   void report(benchmark::State& state) const {
     set_microseconds(state, "ours_us", ours_);
     set_microseconds(state, "cairo_us", cairo_);
     state.counters["ours_per_cairo"] = ours_ / cairo_;
     if (memory_ > 0) state.counters["floor_per_cairo"] = memory_ / cairo_;
+    if (part_name_) state.counters[std::string(part_name_) + "_per_cairo"] = part_ / cairo_;
     const vc_test::CoverageCounts after = vc_test::coverage_counts();
     const double lookups = static_cast<double>(after.lookups - before_.lookups);
     state.counters["cache_hit_rate"] = lookups > 0 ? static_cast<double>(after.hits - before_.hits) / lookups : 0;
@@ -122,7 +135,8 @@ class Comparison {
 
  private:
   vc_test::CoverageCounts before_;
-  double ours_ = 0, cairo_ = 0, memory_ = 0;
+  double ours_ = 0, cairo_ = 0, memory_ = 0, part_ = 0;
+  const char* part_name_ = nullptr;
 };
 
 // The show's seven discs, placed on a surface of any size as on 720 x 576.
@@ -189,6 +203,7 @@ constexpr TextBlock kStressText{8, kHeight - 20, 12, 20, 1000, 40};
 
 void BM_StressFrame(benchmark::State& state) {
   Renderers& r = renderers();
+  const bool moving = state.range(0) != 0;
   const std::vector<Disc> base = spread_discs(200, kWidth, kHeight);
   Comparison compare;
   int frame = 0;
@@ -202,7 +217,7 @@ void BM_StressFrame(benchmark::State& state) {
           r.ours.copy_snapshot();
         },
         [&] {
-          r.ours.draw_discs(discs, true);
+          compare.part("discs", [&] { r.ours.draw_discs(discs, true); });
           r.ours.draw_block(text);
           r.ours.finish();
         },
@@ -213,11 +228,11 @@ void BM_StressFrame(benchmark::State& state) {
           r.cairo.draw_block(text);
           r.cairo.finish();
         });
-    ++frame;
+    if (moving) ++frame;
   }
   compare.report(state);
 }
-BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressFrame)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Discs(benchmark::State& state) {
   Renderers& r = renderers_for(state, 1);
