@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "openvg/render.h"
 #include "openvg/render_state.h"
@@ -77,10 +78,55 @@ CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const 
           static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
 }
 
+std::int32_t read_int32(const std::uint8_t* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Stored coverage, as AGG serialises it (a box, then rows of spans), written
+// straight into the pixels when nothing clips it: source-over onto a plain
+// surface without mask or scissor, the coverage wholly on the surface. The
+// pixel format gets the calls the clipping renderer would have given it, so
+// the pixels are the same; only the clipping and the adaptor's steps are
+// saved. False when the draw is not of that kind.
+bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
+                      const Placement& at, agg::rgba8 colour) {
+  if (masking_active(ctx) || surface.linear || ctx.blend_mode != VG_BLEND_SRC_OVER || ctx.scissoring) return false;
+  const std::uint8_t* p = data.data();
+  const long long x0 = static_cast<long long>(read_int32(p)) + at.dx, y0 = static_cast<long long>(read_int32(p + 4)) + at.dy;
+  const long long x1 = static_cast<long long>(read_int32(p + 8)) + at.dx, y1 = static_cast<long long>(read_int32(p + 12)) + at.dy;
+  if (x0 < 0 || y0 < 0 || x1 >= surface.width || y1 >= surface.height) return false;
+  st.buffer.attach(surface.pixels.data(), static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
+                   surface.width * 4);
+  SrcOverPixels& pixels = st.src_over_pixels;
+  const std::uint8_t* const end = p + data.size();
+  for (p += 16; p < end;) {
+    const std::uint8_t* const row = p;
+    const int y = read_int32(p + 4) + at.dy;
+    const std::int32_t spans = read_int32(p + 8);
+    p += 12;
+    for (std::int32_t i = 0; i < spans; ++i) {
+      const int x = read_int32(p) + at.dx, len = read_int32(p + 4);
+      p += 8;
+      if (len < 0) {
+        pixels.blend_hline(x, y, static_cast<unsigned>(-len), colour, *p);
+        p += 1;
+      } else {
+        pixels.blend_solid_hspan(x, y, static_cast<unsigned>(len), colour, p);
+        p += len;
+      }
+    }
+    p = row + read_int32(row);
+  }
+  return true;
+}
+
 void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
             const Placement& at, agg::rgba8 colour) {
   // Only the bounds: empty coverage, whose bounds (INT_MAX, ...) cannot be moved.
   if (data.size() <= 4 * sizeof(std::int32_t)) return;
+  if (replay_unclipped(ctx, st, surface, data, at, colour)) return;
   agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), at.dx, at.dy);
   agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
   with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
