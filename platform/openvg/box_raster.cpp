@@ -96,6 +96,7 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
   int ey1 = y1 >> kShift;
   const int ey2 = y2 >> kShift;
   const int fy1 = y1 & kMask, fy2 = y2 & kMask;
+  cover_rows(std::min(ey1, ey2), std::max(ey1, ey2));
   if (ey1 == ey2) return render_hline(ey1, x1, fy1, x2, fy2);
 
   int incr = 1, first = kScale;

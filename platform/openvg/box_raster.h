@@ -17,6 +17,7 @@
 #include <agg_rasterizer_sl_clip.h>
 #include <agg_scanline_p.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -79,8 +80,13 @@ class BoxRaster {
     c.cover += cover;
     c.area += area;
     rows_[cy].touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
-    if (y < min_y_) min_y_ = y;
-    if (y > max_y_) max_y_ = y;
+  }
+  // Widens the rows to sweep to [lo, hi], kept within the box.
+  void cover_rows(int lo, int hi) {
+    lo = std::max(lo, box_.y0), hi = std::min(hi, box_.y0 + height_ - 1);
+    if (lo > hi) return;
+    if (lo < min_y_) min_y_ = lo;
+    if (hi > max_y_) max_y_ = hi;
   }
   void render_hline(int ey, int x1, int y1, int x2, int y2);
   bool sweep_row(agg::scanline_p8& sl, int y);
