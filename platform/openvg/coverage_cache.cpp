@@ -38,6 +38,25 @@ class OffsetRenderer {
   int dx_, dy_;
 };
 
+// Forwards to the surface's source-over pixels with every position moved by
+// whole pixels, for coverage that lies wholly on the surface: what the
+// clipping renderer would pass on, without its clipping.
+class OffsetPixels {
+ public:
+  using color_type = agg::rgba8;
+  OffsetPixels(SrcOverPixels& pixels, int dx, int dy) : pixels_(pixels), dx_(dx), dy_(dy) {}
+  void blend_hline(int x1, int y, int x2, const color_type& c, agg::cover_type cover) {
+    pixels_.blend_hline(x1 + dx_, y + dy_, static_cast<unsigned>(x2 - x1 + 1), c, cover);
+  }
+  void blend_solid_hspan(int x, int y, int len, const color_type& c, const agg::cover_type* covers) {
+    pixels_.blend_solid_hspan(x + dx_, y + dy_, static_cast<unsigned>(len), c, covers);
+  }
+
+ private:
+  SrcOverPixels& pixels_;
+  int dx_, dy_;
+};
+
 // A small shape's placement: the translation split into whole pixels (the
 // move) and the phase, the rest rounded to 1/kPhaseSteps pixel (part of the
 // coverage).
@@ -84,21 +103,35 @@ std::int32_t read_int32(const std::uint8_t* p) {
   return v;
 }
 
+// Source-over onto a plain surface, without mask or scissor: the only clip
+// is the surface's edge.
+bool plain_target(const Context& ctx, const Surface& surface) {
+  return !masking_active(ctx) && !surface.linear && ctx.blend_mode == VG_BLEND_SRC_OVER && !ctx.scissoring;
+}
+
+// True when pixels x0..x1, y0..y1 (inclusive), moved by the placement's
+// whole pixels, lie on the surface; points the pixels at it then.
+bool wholly_on_surface(RenderState& st, Surface& surface, const Placement& at, long long x0, long long y0, long long x1,
+                       long long y1) {
+  x0 += at.dx, x1 += at.dx, y0 += at.dy, y1 += at.dy;
+  if (x0 < 0 || y0 < 0 || x1 >= surface.width || y1 >= surface.height) return false;
+  st.buffer.attach(surface.pixels.data(), static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
+                   surface.width * 4);
+  return true;
+}
+
 // Stored coverage, as AGG serialises it (a box, then rows of spans), written
 // straight into the pixels when nothing clips it: source-over onto a plain
 // surface without mask or scissor, the coverage wholly on the surface. The
 // pixel format gets the calls the clipping renderer would have given it, so
 // the pixels are the same; only the clipping and the adaptor's steps are
-// saved. False when the draw is not of that kind.
+// saved. `data` holds more than its bounds. False when the draw is not of that kind.
 bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
                       const Placement& at, agg::rgba8 colour) {
-  if (masking_active(ctx) || surface.linear || ctx.blend_mode != VG_BLEND_SRC_OVER || ctx.scissoring) return false;
+  if (!plain_target(ctx, surface)) return false;
   const std::uint8_t* p = data.data();
-  const long long x0 = static_cast<long long>(read_int32(p)) + at.dx, y0 = static_cast<long long>(read_int32(p + 4)) + at.dy;
-  const long long x1 = static_cast<long long>(read_int32(p + 8)) + at.dx, y1 = static_cast<long long>(read_int32(p + 12)) + at.dy;
-  if (x0 < 0 || y0 < 0 || x1 >= surface.width || y1 >= surface.height) return false;
-  st.buffer.attach(surface.pixels.data(), static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
-                   surface.width * 4);
+  if (!wholly_on_surface(st, surface, at, read_int32(p), read_int32(p + 4), read_int32(p + 8), read_int32(p + 12)))
+    return false;
   SrcOverPixels& pixels = st.src_over_pixels;
   const std::uint8_t* const end = p + data.size();
   for (p += 16; p < end;) {
@@ -191,13 +224,20 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
   prepare_outline(st, path, at);
   st.box_raster.add_path(st.fill_curves);
   if (record) st.recording.prepare();
-  bool drawn = false;
-  with_renderer(ctx, st, surface, [&](auto& ren) {
-    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
-    drawn = st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
+  const auto write = [&](auto& moved) {
+    return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
       agg::render_scanline_aa_solid(line, moved, colour);
       if (record) st.recording.render(line);
     });
+  };
+  if (plain_target(ctx, surface) && wholly_on_surface(st, surface, at, box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1)) {
+    OffsetPixels moved(st.src_over_pixels, at.dx, at.dy);
+    return write(moved);
+  }
+  bool drawn = false;
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
+    drawn = write(moved);
   });
   return drawn;
 }
