@@ -57,7 +57,10 @@ void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
   const int ex2 = x2 >> kShift;
   const int fx1 = x1 & kMask, fx2 = x2 & kMask;
   if (y1 == y2) return;
-  if (ex1 == ex2) return add(ex1, ey, y2 - y1, (fx1 + fx2) * (y2 - y1));
+  const int cy = ey - box_.y0;
+  if (cy < 0 || cy >= height_) return;  // cannot happen inside the clip box
+  const RowCells row{&cells_[static_cast<std::size_t>(cy) * width_], rows_[cy].touched, box_.x0, width_};
+  if (ex1 == ex2) return row.add(ex1, y2 - y1, (fx1 + fx2) * (y2 - y1));
 
   // A run of adjacent cells on the row.
   int p = (kScale - fx1) * (y2 - y1);
@@ -67,7 +70,7 @@ void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
   int delta = p / dx;
   int mod = p % dx;
   if (mod < 0) --delta, mod += dx;
-  add(ex1, ey, delta, (fx1 + first) * delta);
+  row.add(ex1, delta, (fx1 + first) * delta);
   ex1 += incr;
   y1 += delta;
   if (ex1 != ex2) {
@@ -80,13 +83,13 @@ void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
       delta = lift;
       mod += rem;
       if (mod >= 0) mod -= dx, ++delta;
-      add(ex1, ey, delta, kScale * delta);
+      row.add(ex1, delta, kScale * delta);
       y1 += delta;
       ex1 += incr;
     }
   }
   delta = y2 - y1;
-  add(ex2, ey, delta, (fx2 + kScale - first) * delta);
+  row.add(ex2, delta, (fx2 + kScale - first) * delta);
 }
 
 void BoxRaster::line(int x1, int y1, int x2, int y2) {

@@ -88,6 +88,21 @@ class BoxRaster {
     if (lo < min_y_) min_y_ = lo;
     if (hi > max_y_) max_y_ = hi;
   }
+  struct Cell;
+  // One row's cells and touched bits, held in locals while an edge walks
+  // the row (stores to cells could otherwise alias the members).
+  struct RowCells {
+    Cell* cells;
+    std::uint64_t* touched;
+    int x0, width;
+    void add(int x, int cover, int area) const {
+      const int cx = x - x0;
+      if (cx < 0 || cx >= width) return;  // cannot happen inside the clip box
+      cells[cx].cover += cover;
+      cells[cx].area += area;
+      touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
+    }
+  };
   void render_hline(int ey, int x1, int y1, int x2, int y2);
   bool sweep_row(agg::scanline_p8& sl, int y);
   unsigned alpha(int area) const;
