@@ -105,7 +105,7 @@ class BoxRaster {
   };
   void render_hline(int ey, int x1, int y1, int x2, int y2);
   bool sweep_row(agg::scanline_p8& sl, int y);
-  unsigned alpha(int area) const;
+  static unsigned alpha(int area, bool even_odd);
 
   struct Cell {
     int cover = 0, area = 0;
