@@ -14,9 +14,10 @@
 //   StressFrame/moving  clear, copy, 200 labelled discs and 1,000 more glyphs
 //                in lines, all drifting on the surface (2,000 visible glyphs).
 //                Goal, moving: <= 0.25. moving:0 holds the frame still, so
-//                that every placement comes from the cache: what the frame
-//                costs when nothing is rasterised. Both report discs_per_cairo,
-//                our 200 labelled discs alone over cairo's whole frame.
+//                that every glyph comes from the cache and only the discs (new
+//                paths every frame, as the show makes them) are rasterised.
+//                Both report discs_per_cairo, our 200 labelled discs alone
+//                over cairo's whole frame.
 //   Discs/count/surface  unlabelled discs drifting by fractions of a pixel.
 //   Glyphs/count/moving  lines of glyphs at 12.3 points on 1920 x 1080, each
 //                line at other fractions of a pixel; moving:1 moves the block
