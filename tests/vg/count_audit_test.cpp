@@ -43,7 +43,11 @@ constexpr std::uint8_t kGuard = 0xA5;
 using CountAudit = test_support::HeadlessContextTest<8, 8>;
 
 std::string rect_name(long long x, long long y, long long w, long long h) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(w) + " x " + std::to_string(h);
+  // Built with append: GCC 12 misreads "literal" + std::string as an overlapping copy (-Wrestrict).
+  std::string name = "(";
+  name.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(") ");
+  name.append(std::to_string(w)).append(" x ").append(std::to_string(h));
+  return name;
 }
 
 // The address space may grow by 256 MiB from here: far less than any of the
