@@ -114,6 +114,30 @@ EGLint context_attribute(Api api, EGLint name, EGLint value, EGLint& client_vers
   return EGL_SUCCESS;
 }
 
+// eglDestroySurface and eglDestroyContext: takes the object out of the display. The last
+// reference is dropped after the lock is released, so the object is freed outside it.
+template <typename Ref>
+EGLBoolean destroy_object(EGLDisplay dpy, void* handle, Ref (*find_or_fail)(void*),
+                          std::map<void*, Ref> DisplayObject::*objects) {
+  Ref released;
+  Lock lock(objects_mutex());
+  if (!initialized_display(dpy)) return EGL_FALSE;
+  released = find_or_fail(handle);
+  if (!released) return EGL_FALSE;
+  (display_object().*objects).erase(handle);
+  return succeed(EGL_TRUE);
+}
+
+// eglBindTexImage and eglReleaseTexImage: the handles are checked, then the call fails, as every
+// surface has EGL_TEXTURE_FORMAT EGL_NO_TEXTURE.
+EGLBoolean texture_image_call(EGLDisplay dpy, EGLSurface surface, EGLint buffer) {
+  Lock lock(objects_mutex());
+  if (!initialized_display(dpy)) return EGL_FALSE;
+  if (!surface_or_fail(surface)) return EGL_FALSE;
+  if (buffer != EGL_BACK_BUFFER) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
+  return fail(EGL_BAD_MATCH, EGL_FALSE);
+}
+
 // eglMakeCurrent with a context: the checks of EGL 1.4, then the binding.
 EGLBoolean make_context_current(EGLSurface draw, EGLSurface read, EGLContext ctx) {
   const ContextRef context = context_or_fail(ctx);
@@ -357,13 +381,7 @@ EGLSurface eglCreatePbufferFromClientBuffer(EGLDisplay dpy, EGLenum buftype, EGL
 
 EGLBoolean eglDestroySurface(EGLDisplay dpy, EGLSurface surface) noexcept try {
   log_entry("eglDestroySurface", Handle{dpy}, Handle{surface});
-  SurfaceRef released;
-  Lock lock(objects_mutex());
-  if (!initialized_display(dpy)) return EGL_FALSE;
-  released = surface_or_fail(surface);
-  if (!released) return EGL_FALSE;
-  display_object().surfaces.erase(surface);
-  return succeed(EGL_TRUE);
+  return destroy_object(dpy, surface, surface_or_fail, &DisplayObject::surfaces);
 } catch (...) {
   return entry_failed<EGLBoolean>();
 }
@@ -396,23 +414,14 @@ EGLBoolean eglSurfaceAttrib(EGLDisplay dpy, EGLSurface surface, EGLint attribute
 
 EGLBoolean eglBindTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) noexcept try {
   log_entry("eglBindTexImage", Handle{dpy}, Handle{surface}, buffer);
-  Lock lock(objects_mutex());
-  if (!initialized_display(dpy)) return EGL_FALSE;
-  if (!surface_or_fail(surface)) return EGL_FALSE;
-  if (buffer != EGL_BACK_BUFFER) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
-  // Every surface has EGL_TEXTURE_FORMAT EGL_NO_TEXTURE.
-  return fail(EGL_BAD_MATCH, EGL_FALSE);
+  return texture_image_call(dpy, surface, buffer);
 } catch (...) {
   return entry_failed<EGLBoolean>();
 }
 
 EGLBoolean eglReleaseTexImage(EGLDisplay dpy, EGLSurface surface, EGLint buffer) noexcept try {
   log_entry("eglReleaseTexImage", Handle{dpy}, Handle{surface}, buffer);
-  Lock lock(objects_mutex());
-  if (!initialized_display(dpy)) return EGL_FALSE;
-  if (!surface_or_fail(surface)) return EGL_FALSE;
-  if (buffer != EGL_BACK_BUFFER) return fail(EGL_BAD_PARAMETER, EGL_FALSE);
-  return fail(EGL_BAD_MATCH, EGL_FALSE);
+  return texture_image_call(dpy, surface, buffer);
 } catch (...) {
   return entry_failed<EGLBoolean>();
 }
@@ -506,13 +515,7 @@ EGLContext eglCreateContext(EGLDisplay dpy, EGLConfig config, EGLContext share_c
 
 EGLBoolean eglDestroyContext(EGLDisplay dpy, EGLContext ctx) noexcept try {
   log_entry("eglDestroyContext", Handle{dpy}, Handle{ctx});
-  ContextRef released;
-  Lock lock(objects_mutex());
-  if (!initialized_display(dpy)) return EGL_FALSE;
-  released = context_or_fail(ctx);
-  if (!released) return EGL_FALSE;
-  display_object().contexts.erase(ctx);
-  return succeed(EGL_TRUE);
+  return destroy_object(dpy, ctx, context_or_fail, &DisplayObject::contexts);
 } catch (...) {
   return entry_failed<EGLBoolean>();
 }

@@ -185,6 +185,16 @@ Rgbaf row_of_fill(const Rgbaf& fill, const std::vector<float>& kernel) {
   return out;
 }
 
+// The whole source in the working format, filtered with kx across and then ky
+// down, each pass reading the tile fill where it runs off the image.
+Working separable_filter(const Context& ctx, Image& src, bool linear, bool pre, const std::vector<float>& kx,
+                         int shift_x, const std::vector<float>& ky, int shift_y, VGTilingMode tiling) {
+  const Working in = read_working(src, src.width, src.height, linear, pre);
+  const Rgbaf fill = fill_colour(ctx, linear, pre);
+  const Working across = separable_pass(in, kx, shift_x, true, tiling, fill);
+  return separable_pass(across, ky, shift_y, false, tiling, row_of_fill(fill, kx));
+}
+
 std::vector<float> gaussian_kernel(float deviation) {
   const int radius = static_cast<int>(std::ceil(3 * deviation));
   std::vector<float> k(static_cast<std::size_t>(2 * radius + 1));
@@ -280,11 +290,8 @@ void vgSeparableConvolve(VGImage dst, VGImage src, VGint kernelWidth, VGint kern
   const bool linear = ctx->filter_format_linear, pre = ctx->filter_format_premultiplied;
   const int w = common(d->width, s->width), h = common(d->height, s->height);
   run_filter(*ctx, [&] {
-    const Working in = read_working(*s, s->width, s->height, linear, pre);
-    const Rgbaf fill = fill_colour(*ctx, linear, pre);
     const std::vector<float> kx(kernelX, kernelX + kernelWidth), ky(kernelY, kernelY + kernelHeight);
-    const Working across = separable_pass(in, kx, shiftX, true, tilingMode, fill);
-    const Working both = separable_pass(across, ky, shiftY, false, tilingMode, row_of_fill(fill, kx));
+    const Working both = separable_filter(*ctx, *s, linear, pre, kx, shiftX, ky, shiftY, tilingMode);
     apply(*ctx, *d, w, h, linear, pre, [&](int x, int y) {
       Rgbaf v = both.at(x, y);
       for (float& c : v.c) c = c * scale + bias;
@@ -308,12 +315,9 @@ void vgGaussianBlur(VGImage dst, VGImage src, VGfloat stdDeviationX, VGfloat std
   const bool linear = ctx->filter_format_linear, pre = ctx->filter_format_premultiplied;
   const int w = common(d->width, s->width), h = common(d->height, s->height);
   run_filter(*ctx, [&] {
-    const Working in = read_working(*s, s->width, s->height, linear, pre);
-    const Rgbaf fill = fill_colour(*ctx, linear, pre);
     const std::vector<float> kx = gaussian_kernel(stdDeviationX), ky = gaussian_kernel(stdDeviationY);
-    const Working across = separable_pass(in, kx, static_cast<int>(kx.size() / 2), true, tilingMode, fill);
-    const Working both =
-        separable_pass(across, ky, static_cast<int>(ky.size() / 2), false, tilingMode, row_of_fill(fill, kx));
+    const Working both = separable_filter(*ctx, *s, linear, pre, kx, static_cast<int>(kx.size() / 2), ky,
+                                          static_cast<int>(ky.size() / 2), tilingMode);
     apply(*ctx, *d, w, h, linear, pre, [&](int x, int y) { return both.at(x, y); });
   });
 } catch (...) {

@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 #include "oglinit.h"
+#include "probe_support.h"
 #include "vc_test/display.h"
 
 namespace {
@@ -44,20 +44,9 @@ int run_frames() {
   return 3;  // VC_FRAMES should have ended the process
 }
 
-// The terminal as found, put back at an end by signal as a program that owns its
-// terminal does: through at_quick_exit, which the platform's end runs.
-termios g_found_terminal{};
-void put_terminal_back() { tcsetattr(STDIN_FILENO, TCSANOW, &g_found_terminal); }
-
 int run_sleeper(bool raw_terminal) {
   const DisplayState state = bring_up();
-  if (raw_terminal) {
-    tcgetattr(STDIN_FILENO, &g_found_terminal);
-    std::at_quick_exit(put_terminal_back);
-    termios raw = g_found_terminal;
-    cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
+  if (raw_terminal) probe::raw_terminal();
   std::printf("written before the sleep\n");
   eglSwapBuffers(state.display, state.surface);
   std::fprintf(stderr, "ready\n");
@@ -75,44 +64,17 @@ bool window_pixel(Display* x11, Window window, int x, int y, unsigned long& rgb)
   return true;
 }
 
-Window find_window(Display* x11, Window parent, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(x11, parent, &name) && name) {
-    const bool match = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (match) return parent;
-  }
-  Window root = 0, up = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(x11, parent, &root, &up, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) found = find_window(x11, children[i], title);
-    if (children) XFree(children);
-  }
-  return found;
-}
-
 int run_window() {
   const DisplayState state = bring_up();
   const int w = static_cast<int>(state.screenWidth), h = static_cast<int>(state.screenHeight);
-  // Bottom half red, top half blue, in surface rows (row 0 at the bottom).
-  const vc_test::WindowPixels surface = vc_test::window_pixels(state.surface);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = surface.row(y) + x * 4;
-      const bool bottom = y < h / 2;
-      p[0] = bottom ? 255 : 0;
-      p[1] = 0;
-      p[2] = bottom ? 0 : 255;
-      p[3] = 255;
-    }
+  probe::paint_halves(state.surface);
   Display* x11 = XOpenDisplay(nullptr);
   if (!x11) return 6;
   unsigned long top = 0, bottom = 0;
   bool upright = false;
   for (int attempt = 0; attempt < 100 && !upright; ++attempt) {
     eglSwapBuffers(state.display, state.surface);
-    const Window window = find_window(x11, DefaultRootWindow(x11), "vorbek");
+    const Window window = probe::find_window(x11, DefaultRootWindow(x11), "vorbek");
     XWindowAttributes attributes{};
     if (window && XGetWindowAttributes(x11, window, &attributes) && attributes.map_state == IsViewable &&
         attributes.width == w && attributes.height == h && window_pixel(x11, window, 1, 1, top) &&

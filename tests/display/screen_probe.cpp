@@ -23,10 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <termios.h>
 #include <unistd.h>
 
 #include "oglinit.h"
+#include "probe_support.h"
 #include "vc_test/display.h"
 
 namespace {
@@ -34,36 +34,6 @@ namespace {
 struct Box {
   int x = 0, y = 0, width = 0, height = 0;
 };
-
-void paint_halves(EGLSurface egl_surface) {
-  const vc_test::WindowPixels surface = vc_test::window_pixels(egl_surface);
-  for (int y = 0; y < surface.height; ++y)
-    for (int x = 0; x < surface.width; ++x) {
-      std::uint8_t* p = surface.row(y) + x * 4;
-      const bool bottom = y < surface.height / 2;  // row 0 is the bottom row
-      p[0] = bottom ? 255 : 0;
-      p[1] = 0;
-      p[2] = bottom ? 0 : 255;
-      p[3] = 255;
-    }
-}
-
-Window find_window(Display* x11, Window parent, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(x11, parent, &name) && name) {
-    const bool match = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (match) return parent;
-  }
-  Window root = 0, up = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(x11, parent, &root, &up, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) found = find_window(x11, children[i], title);
-    if (children) XFree(children);
-  }
-  return found;
-}
 
 bool viewable_with_size(Display* x11, Window window, int width, int height) {
   XWindowAttributes attributes{};
@@ -117,19 +87,6 @@ void send_key(Display* x11, Window window, const char* key_name) {
   XSync(x11, False);
 }
 
-// The terminal as found, put back at the end the key brings as a program that
-// owns its terminal does: through at_quick_exit, which the platform's end runs.
-termios g_found_terminal{};
-void put_terminal_back() { tcsetattr(STDIN_FILENO, TCSANOW, &g_found_terminal); }
-
-void raw_terminal() {
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_found_terminal) != 0) return;
-  std::at_quick_exit(put_terminal_back);
-  termios raw = g_found_terminal;
-  cfmakeraw(&raw);
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +99,7 @@ int main(int argc, char** argv) {
   DisplayState state{};
   bcm_host_init();
   oglinit(&state);
-  paint_halves(state.surface);
+  probe::paint_halves(state.surface);
   Display* x11 = XOpenDisplay(nullptr);
   if (!x11) return 6;
 
@@ -151,7 +108,7 @@ int main(int argc, char** argv) {
   for (int attempt = 0; attempt < 250 && !ready; ++attempt) {
     eglSwapBuffers(state.display, state.surface);
     XSync(x11, False);
-    if (!window) window = find_window(x11, DefaultRootWindow(x11), "vorbek");
+    if (!window) window = probe::find_window(x11, DefaultRootWindow(x11), "vorbek");
     if (window && resize && !resized) {
       XResizeWindow(x11, window, width, height);
       resized = true;
@@ -168,7 +125,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", describe(x11, window, width, height).c_str());
 
-  raw_terminal();
+  probe::raw_terminal();
   send_key(x11, window, argv[1]);
   for (int i = 0; i < 100; ++i) {
     std::printf("presented %lld\n", vc_test::presented_frames());

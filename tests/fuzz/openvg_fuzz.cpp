@@ -14,41 +14,27 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "headless_context.h"
 
 namespace {
 
-class Input {
+class Input : public fuzz::Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  using fuzz::Input::Input;
   std::int32_t integer() {
     static constexpr std::int32_t kExtremes[] = {0, 1, -1, 2, 3, 4, 16, 64, 255, 256, 4096, 65535, 1 << 20,
                                                  std::numeric_limits<std::int32_t>::max(),
                                                  std::numeric_limits<std::int32_t>::min()};
     const std::uint8_t b = byte();
     if (b < 200) return kExtremes[b % std::size(kExtremes)];
-    std::int32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = static_cast<std::int32_t>((static_cast<std::uint32_t>(v) << 8) | byte());
-    return v;
+    return static_cast<std::int32_t>(word());
   }
   float number() {
     static constexpr float kExtremes[] = {0.0f, 1.0f, -1.0f, 0.5f, 10.0f, 32.0f, 100.0f, -100.0f, 1e-6f, 1e6f,
                                           1e30f, -1e30f, 3.4e38f, -3.4e38f, 1e-38f, INFINITY, -INFINITY, NAN};
-    const std::uint8_t b = byte();
-    if (b < 220) return kExtremes[b % std::size(kExtremes)];
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = (bits << 8) | byte();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return number_from(kExtremes);
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 // Objects made so far, and a few handles that were never made.

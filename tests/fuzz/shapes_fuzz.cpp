@@ -14,25 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "shapes.h"
 
 namespace {
 
-class Input {
+class Input : public fuzz::Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  using fuzz::Input::Input;
   float number() {
     static constexpr float kExtremes[] = {0.0f, 1.0f, -1.0f, 0.5f, 10.0f, 100.0f, 360.0f, -100.0f, 1e-6f, 1e6f,
                                           1e30f, -1e30f, 3.4e38f, -3.4e38f, 1e-38f, INFINITY, -INFINITY, NAN};
-    const std::uint8_t b = byte();
-    if (b < 220) return kExtremes[b % std::size(kExtremes)];
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = (bits << 8) | byte();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return number_from(kExtremes);
   }
   int integer() {
     static constexpr int kExtremes[] = {0, 1, -1, 2, 5, 12, 48, 255, 256, 1000, 100000,
@@ -48,11 +41,6 @@ class Input {
     }
     return s;
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 std::vector<VGfloat> numbers(Input& in, std::size_t count) {

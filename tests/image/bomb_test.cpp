@@ -17,19 +17,12 @@
 #include <VG/openvg.h>
 #include <gtest/gtest.h>
 
+#include "address_space.h"
 #include "child_process.h"
 #include "jpeg_files.h"
 #include "shapes.h"
 #include "image_checks.h"
 #include "vc_test/display.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -66,14 +59,7 @@ long peak_rss_kib() {
 // address space, so its builds rely on the time limit alone.)
 void limit_address_space() {
 #ifndef UNDER_ADDRESS_SANITIZER
-  long pages = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-    std::fclose(statm);
-  }
-  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{4} << 30);
-  rlimit rl{limit, limit};
-  setrlimit(RLIMIT_AS, &rl);
+  test_support::limit_address_space_growth(rlim_t{4} << 30);
 #endif
 }
 

@@ -51,14 +51,7 @@ TEST_F(TransparentResultTest, IsTransparentBlack) {
 
 TEST_F(TransparentResultTest, ATransparentImageOverTransparentPixelsLeavesTransparentBlack) {
   fill_surface({40, 50, 60, 0});
-  VGImage image = vgCreateImage(VG_sRGBA_8888, 8, 8, VG_IMAGE_QUALITY_NONANTIALIASED);
-  const VGfloat clear[4] = {1, 0.5f, 0, 0};
-  vgSetfv(VG_CLEAR_COLOR, 4, clear);
-  vgClearImage(image, 0, 0, 8, 8);
-  vgSeti(VG_MATRIX_MODE, VG_MATRIX_IMAGE_USER_TO_SURFACE);
-  vgTranslate(4, 4);
-  vgDrawImage(image);
-  vgDestroyImage(image);
+  draw_uniform_image(8, 1, 0.5f, 0, 0, 4, 4);
   EXPECT_EQ(pixel(6, 6), (Pixel{0, 0, 0, 0}));
   EXPECT_EQ(pixel(2, 2), (Pixel{40, 50, 60, 0}));  // not drawn: left alone
   EXPECT_NO_VG_ERROR();

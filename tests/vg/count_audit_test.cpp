@@ -23,18 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "headless_context.h"
 #include "vc_test/call_log.h"
 #include "vc_test/display.h"
 #include "vc_test/vg.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -52,16 +45,7 @@ std::string rect_name(long long x, long long y, long long w, long long h) {
 
 // The address space may grow by 256 MiB from here: far less than any of the
 // allocations a trusted count would make.
-[[maybe_unused]] void limit_address_space() {
-  long pages = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-    std::fclose(statm);
-  }
-  const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
-  const rlimit rl{limit, limit};
-  setrlimit(RLIMIT_AS, &rl);
-}
+[[maybe_unused]] void limit_address_space() { test_support::limit_address_space_growth(rlim_t{256} << 20); }
 
 // Runs `check` in a child under the address-space limit; the child ends with
 // status 0 when `check` holds, 1 when it fails, and with a signal (std::bad_alloc

@@ -291,23 +291,25 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
             {-6, -5, 6, -3.5f, -1, 6, 6, 5.5f, -6, 3, 1.5f, -6}),
        2},
   };
+  // The shape filled black at (20 + fx, 20 + fy), by the exact path (a gradient
+  // of one colour) or as a solid fill.
+  const auto render = [&](const Shape& shape, float fx, float fy, bool exact) {
+    if (exact) black_gradient();
+    else set_colour(0, 0, 0, 1);
+    vgLoadIdentity();
+    vgTranslate(20 + fx, 20 + fy);
+    // The third solid fill at one placement is a replay of the second.
+    for (int n = 0; n < 3; ++n) {
+      fill_surface({255, 255, 255, 255});
+      vgDrawPath(shape.path, VG_FILL_PATH);
+    }
+    return pixels();
+  };
   for (const Shape& shape : shapes)
     for (int i = 0; i < 40; ++i) {
       // Fractions all over the pixel, through the cache's rounding points.
       const float fx = static_cast<float>(i) * 0.0371f, fy = static_cast<float>(i * 7 % 40) * 0.0259f;
-      const auto render = [&](bool exact) {
-        if (exact) black_gradient();
-        else set_colour(0, 0, 0, 1);
-        vgLoadIdentity();
-        vgTranslate(20 + fx, 20 + fy);
-        // The third solid fill at one placement is a replay of the second.
-        for (int n = 0; n < 3; ++n) {
-          fill_surface({255, 255, 255, 255});
-          vgDrawPath(shape.path, VG_FILL_PATH);
-        }
-        return pixels();
-      };
-      const std::vector<std::uint8_t> exact = render(true), placed = render(false);
+      const std::vector<std::uint8_t> exact = render(shape, fx, fy, true), placed = render(shape, fx, fy, false);
       int worst = 0;
       double ink_exact = 0, ink_placed = 0;
       for (std::size_t k = 0; k < exact.size(); k += 4) {
@@ -327,18 +329,7 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
     for (const Shape& shape : shapes)
       for (int k = 0; k < 16; ++k) {
         const float fx = static_cast<float>(k) / 16, fy = static_cast<float>(k * 5 % 16) / 16;
-        const auto render = [&](bool exact) {
-          if (exact) black_gradient();
-          else set_colour(0, 0, 0, 1);
-          vgLoadIdentity();
-          vgTranslate(20 + fx, 20 + fy);
-          for (int n = 0; n < 3; ++n) {
-            fill_surface({255, 255, 255, 255});
-            vgDrawPath(shape.path, VG_FILL_PATH);
-          }
-          return pixels();
-        };
-        EXPECT_EQ(render(false), render(true)) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule;
+        EXPECT_EQ(render(shape, fx, fy, false), render(shape, fx, fy, true)) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule;
       }
   }
   for (const Shape& shape : shapes) vgDestroyPath(shape.path);

@@ -27,6 +27,15 @@ class ImageInterpolationTest : public VgTest {
   static std::uint32_t pack(Pixel p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
   }
+  // Clears the surface to transparent black and draws the pair of colours
+  // magnified as draw_magnified does.
+  void draw_pair(Pixel left, Pixel right, VGImageQuality quality, bool as_pattern,
+                 VGbitfield allowed = VG_IMAGE_QUALITY_FASTER | VG_IMAGE_QUALITY_BETTER) {
+    fill_surface({0, 0, 0, 0});
+    const VGImage image = pair(left, right, allowed);
+    draw_magnified(image, quality, as_pattern);
+    vgDestroyImage(image);
+  }
   // Draws `image` 8 times magnified (16 x 8 pixels), half a pixel to the
   // right so that surface pixel 8's centre samples the image at x = 1, half
   // way between the two pixel centres.
@@ -64,10 +73,7 @@ constexpr Way kWays[] = {
 
 TEST_F(ImageInterpolationTest, ATransparentNeighbourLendsNoColour) {
   for (const Way& way : kWays) {
-    fill_surface({0, 0, 0, 0});
-    const VGImage image = pair({255, 0, 0, 255}, {0, 255, 0, 0});
-    draw_magnified(image, way.quality, way.as_pattern);
-    vgDestroyImage(image);
+    draw_pair({255, 0, 0, 255}, {0, 255, 0, 0}, way.quality, way.as_pattern);
     bool fading = false;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 16; ++x) {
@@ -86,10 +92,7 @@ TEST_F(ImageInterpolationTest, ColoursWeighByTheirAlpha) {
   // Half way between opaque red and green of alpha 1/3: alpha 2/3, and the
   // premultiplied average (1/2, 1/6, 0) divided by it, red 3/4 and green 1/4.
   for (const Way& way : kWays) {
-    fill_surface({0, 0, 0, 0});
-    const VGImage image = pair({255, 0, 0, 255}, {0, 255, 0, 85});
-    draw_magnified(image, way.quality, way.as_pattern);
-    vgDestroyImage(image);
+    draw_pair({255, 0, 0, 255}, {0, 255, 0, 85}, way.quality, way.as_pattern);
     const Pixel p = pixel(8, 3);
     EXPECT_NEAR(p[0], 191, 1) << way.name;
     EXPECT_NEAR(p[1], 64, 1) << way.name;
@@ -100,10 +103,7 @@ TEST_F(ImageInterpolationTest, ColoursWeighByTheirAlpha) {
 
 TEST_F(ImageInterpolationTest, EqualAlphasInterpolateTheColoursLinearly) {
   for (const Way& way : kWays) {
-    fill_surface({0, 0, 0, 0});
-    const VGImage image = pair({255, 0, 0, 255}, {0, 0, 255, 255});
-    draw_magnified(image, way.quality, way.as_pattern);
-    vgDestroyImage(image);
+    draw_pair({255, 0, 0, 255}, {0, 0, 255, 255}, way.quality, way.as_pattern);
     const Pixel p = pixel(8, 3);
     EXPECT_NEAR(p[0], 128, 1) << way.name;
     EXPECT_NEAR(p[2], 128, 1) << way.name;
@@ -126,10 +126,7 @@ TEST_F(ImageInterpolationTest, DrawingTakesTheBestAllowedQualityNotAboveTheSetti
       {VG_IMAGE_QUALITY_FASTER | VG_IMAGE_QUALITY_BETTER, VG_IMAGE_QUALITY_NONANTIALIASED, false},
   };
   for (const Case& c : cases) {
-    fill_surface({0, 0, 0, 0});
-    const VGImage image = pair({255, 0, 0, 255}, {0, 0, 255, 255}, c.allowed);
-    draw_magnified(image, c.setting, false);
-    vgDestroyImage(image);
+    draw_pair({255, 0, 0, 255}, {0, 0, 255, 255}, c.setting, false, c.allowed);
     const Pixel p = pixel(8, 3);
     EXPECT_EQ(p[0] != 0 && p[2] != 0, c.filtered) << c.allowed << " under " << c.setting;
   }

@@ -67,14 +67,7 @@ TEST_F(NonAntialiasedTest, StrokesAndImagesAreSampledAtCentresToo) {
   draw(path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS}, {2, 10, 12, 10}), VG_STROKE_PATH);
   EXPECT_EQ(black(), 10 * 3);
   fill_surface({255, 255, 255, 255});
-  VGImage image = vgCreateImage(VG_sRGBA_8888, 4, 4, VG_IMAGE_QUALITY_NONANTIALIASED);
-  const VGfloat black_colour[4] = {0, 0, 0, 1};
-  vgSetfv(VG_CLEAR_COLOR, 4, black_colour);
-  vgClearImage(image, 0, 0, 4, 4);
-  vgSeti(VG_MATRIX_MODE, VG_MATRIX_IMAGE_USER_TO_SURFACE);
-  vgTranslate(20.5f, 20.5f);
-  vgDrawImage(image);
-  vgDestroyImage(image);
+  draw_uniform_image(4, 0, 0, 0, 1, 20.5f, 20.5f);
   EXPECT_EQ(black(), 16);
   EXPECT_EQ(black() + white(), kWidth * kHeight);
   EXPECT_NO_VG_ERROR();

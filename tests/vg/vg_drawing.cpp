@@ -51,4 +51,15 @@ void VgTest::white_with_black_fill() {
   set_colour(0, 0, 0, 1);
 }
 
+void VgTest::draw_uniform_image(int size, float r, float g, float b, float a, float x, float y) {
+  const VGImage image = vgCreateImage(VG_sRGBA_8888, size, size, VG_IMAGE_QUALITY_NONANTIALIASED);
+  const VGfloat colour[4] = {r, g, b, a};
+  vgSetfv(VG_CLEAR_COLOR, 4, colour);
+  vgClearImage(image, 0, 0, size, size);
+  vgSeti(VG_MATRIX_MODE, VG_MATRIX_IMAGE_USER_TO_SURFACE);
+  vgTranslate(x, y);
+  vgDrawImage(image);
+  vgDestroyImage(image);
+}
+
 }  // namespace vg_test

@@ -32,6 +32,10 @@ class VgTest : public test_support::HeadlessContextTest<64, 48> {
   void draw(VGPath p, VGbitfield modes = VG_FILL_PATH);
   // White surface, black fill paint: the usual start of a coverage test.
   void white_with_black_fill();
+  // Draws a size x size non-antialiased image cleared to one colour (r, g, b,
+  // a), translated to (x, y) in the image matrix, and destroys it. The clear
+  // colour and the image matrix stay as it set them.
+  void draw_uniform_image(int size, float r, float g, float b, float a, float x, float y);
 };
 
 // The error pending now, with the usual failure text.
