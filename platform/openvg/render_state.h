@@ -362,11 +362,11 @@ inline void prepare_renderer(Renderer& ren, RenderState& st, const Context& ctx,
     for (const PixelRect& r : ctx.scissor_region) ren.add_clip_box(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
 }
 
-// Calls draw(renderer) with the renderer for a masked draw or a linear-light
+// Calls paint_with(renderer) with the renderer for a masked draw or a linear-light
 // surface; sets VG_OUT_OF_MEMORY_ERROR and draws nothing when the mask
 // cannot be made.
 template <class Draw>
-[[gnu::noinline]] void with_special_renderer(Context& ctx, RenderState& st, Surface& surface, Draw& draw) {
+[[gnu::noinline]] void with_special_renderer(Context& ctx, RenderState& st, Surface& surface, Draw& paint_with) {
   const bool masked = masking_active(ctx);
   if (masked) {
     std::uint8_t* mask = surface_mask(surface);
@@ -378,32 +378,32 @@ template <class Draw>
     st.linear_pixels.comp_op(static_cast<unsigned>(ctx.blend_mode));  // LinearLightBlender takes the mode
     if (!masked) {
       prepare_renderer(st.linear, st, ctx, surface);
-      return draw(st.linear);
+      return paint_with(st.linear);
     }
     prepare_renderer(st.masked_linear, st, ctx, surface);
-    return draw(st.masked_linear);
+    return paint_with(st.masked_linear);
   }
   if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
     prepare_renderer(st.masked_src_over, st, ctx, surface);
-    return draw(st.masked_src_over);
+    return paint_with(st.masked_src_over);
   }
   st.comp_op_pixels.comp_op(to_agg(ctx.blend_mode));
   prepare_renderer(st.masked_comp_op, st, ctx, surface);
-  draw(st.masked_comp_op);
+  paint_with(st.masked_comp_op);
 }
 
-// Calls draw(renderer) with the renderer of the context's blend mode, through
+// Calls paint_with(renderer) with the renderer of the context's blend mode, through
 // the mask when masking is on, blending in linear light on a linear surface.
 template <class Draw>
-inline void with_renderer(Context& ctx, RenderState& st, Surface& surface, Draw draw) {
-  if (masking_active(ctx) || surface.linear) [[unlikely]] return with_special_renderer(ctx, st, surface, draw);
+inline void with_renderer(Context& ctx, RenderState& st, Surface& surface, Draw paint_with) {
+  if (masking_active(ctx) || surface.linear) [[unlikely]] return with_special_renderer(ctx, st, surface, paint_with);
   if (ctx.blend_mode == VG_BLEND_SRC_OVER) {
     prepare_renderer(st.src_over, st, ctx, surface);
-    draw(st.src_over);
+    paint_with(st.src_over);
   } else {
     st.comp_op_pixels.comp_op(to_agg(ctx.blend_mode));
     prepare_renderer(st.comp_op, st, ctx, surface);
-    draw(st.comp_op);
+    paint_with(st.comp_op);
   }
 }
 
