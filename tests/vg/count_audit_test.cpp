@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "address_space.h"
+#include "child_process.h"
 #include "headless_context.h"
 #include "vc_test/call_log.h"
 #include "vc_test/display.h"
@@ -326,6 +327,7 @@ TEST_F(CountAudit, HostileSizesOfNewImagesAndMaskLayersAreIllegalAndTakeNoMemory
 
 TEST_F(CountAudit, CapacityHintsAreOnlyHints) {
   if (kAddressSanitizer) GTEST_SKIP() << "the address-space limit does not work under AddressSanitizer";
+  if (!test_support::emulator().empty()) GTEST_SKIP() << "the emulator's own reservations would count against the limit";
   // A hint of INT_MAX must not be taken as storage to reserve.
   EXPECT_HOLDS_WITHIN_LIMITED_MEMORY([] {
     const VGPath path = vgCreatePath(VG_PATH_FORMAT_STANDARD, VG_PATH_DATATYPE_F, 1, 0, INT_MAX, INT_MAX,
@@ -400,6 +402,7 @@ TEST_F(PathCounts, AnAppendWhoseStorageCannotBeHadIsOutOfMemoryAndLeavesThePath)
   // INT_MAX close-path commands really there to be read (zero pages, costing
   // no memory until the limit is set), but too many to store under it.
   if (kAddressSanitizer) GTEST_SKIP() << "the address-space limit does not work under AddressSanitizer";
+  if (!test_support::emulator().empty()) GTEST_SKIP() << "the emulator's own reservations would count against the limit";
   const std::size_t bytes = static_cast<std::size_t>(INT_MAX);
   void* commands = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   ASSERT_NE(commands, MAP_FAILED);
@@ -417,6 +420,7 @@ TEST_F(PathCounts, APolygonTooLargeToStoreIsOutOfMemory) {
   const VGfloat points[2] = {0, 0};
   for (const VGint count : {0, -1, INT_MIN}) EXPECT_EQ(vguPolygon(path_, points, count, VG_TRUE), VGU_ILLEGAL_ARGUMENT_ERROR);
   if (kAddressSanitizer) GTEST_SKIP() << "the address-space limit does not work under AddressSanitizer";
+  if (!test_support::emulator().empty()) GTEST_SKIP() << "the emulator's own reservations would count against the limit";
   // The points are never read: the segments cannot be had first.
   EXPECT_HOLDS_WITHIN_LIMITED_MEMORY([&] {
     return vguPolygon(path_, points, INT_MAX, VG_TRUE) == VGU_OUT_OF_MEMORY_ERROR &&
