@@ -6,6 +6,7 @@
 
 #include <VG/openvg.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -75,6 +76,18 @@ struct TextBlock {
   int glyphs, per_line;
   float indent = 0;
 };
+
+// Calls draw_text(x, y, glyphs, count, size) for each line of the block: the
+// banner's glyphs repeated to per_line a line, each line `leading` lower and
+// `indent` further right, the last one holding what is left.
+template <class DrawText>
+void for_each_block_line(const TextBlock& block, DrawText draw_text) {
+  std::vector<int> line(static_cast<std::size_t>(block.per_line));
+  for (int i = 0; i < block.per_line; ++i) line[i] = banner_text()[i % kBannerGlyphs];
+  float x = block.x, y = block.y;
+  for (int done = 0; done < block.glyphs; done += block.per_line, y -= block.leading, x += block.indent)
+    draw_text(x, y, line.data(), std::min(block.per_line, block.glyphs - done), block.size);
+}
 
 // Fills a width x height RGBA buffer with a picture-like pattern for the snapshot.
 void paint_picture(std::uint8_t* pixels, int width, int height);

@@ -85,11 +85,9 @@ void VgFrame::draw_text(float x, float y, const int* glyphs, int count, float si
 
 void VgFrame::draw_block(const TextBlock& block) {
   fill_colour(255, 255, 255);
-  std::vector<int> line(static_cast<std::size_t>(block.per_line));
-  for (int i = 0; i < block.per_line; ++i) line[i] = banner_text()[i % kBannerGlyphs];
-  float x = block.x, y = block.y;
-  for (int done = 0; done < block.glyphs; done += block.per_line, y -= block.leading, x += block.indent)
-    draw_text(x, y, line.data(), std::min(block.per_line, block.glyphs - done), block.size);
+  for_each_block_line(block, [this](float x, float y, const int* glyphs, int count, float size) {
+    draw_text(x, y, glyphs, count, size);
+  });
 }
 
 void VgFrame::draw_discs(const std::vector<Disc>& discs, bool labels) {
