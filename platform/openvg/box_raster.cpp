@@ -7,13 +7,10 @@
 #include "openvg/box_raster.h"
 
 #include <algorithm>
-#include <bit>
-#include <iterator>
 
 namespace platform::vg {
 namespace {
 
-constexpr int kShift = agg::poly_subpixel_shift;  // 8: 1/256 pixel
 constexpr int kScale = agg::poly_subpixel_scale;
 constexpr int kMask = agg::poly_subpixel_mask;
 
@@ -142,54 +139,6 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
     }
   }
   render_hline(ey1, x_from, kScale - first, x2, fy2);
-}
-
-// Coverage 0..255 from a doubled area in 1/256 pixel units, by the fill rule.
-unsigned BoxRaster::alpha(int area, bool even_odd) {
-  int cover = area >> (kShift * 2 + 1 - 8);  // 8 bits of coverage
-  if (cover < 0) cover = -cover;
-  if (even_odd) {
-    cover &= 511;
-    if (cover > 256) cover = 512 - cover;
-  }
-  return static_cast<unsigned>(std::min(cover, 255));
-}
-
-// One row into `sl`, as AGG sweeps it, its cells zeroed: the touched cells
-// in the order of x, each adding its cover to the running sum; a cell with
-// area covers its pixel by itself, and the pixels up to the next touched
-// cell share the running cover. False when nothing in the row is covered.
-bool BoxRaster::sweep_row(agg::scanline_p8& sl, int y) {
-  Row& r = rows_[y - box_.y0];
-  Cell* const cells = &cells_[static_cast<std::size_t>(y - box_.y0) * width_];
-  sl.reset_spans();
-  // In locals: the scanline's stores could otherwise alias the members.
-  const int x0 = box_.x0;
-  const bool even_odd = rule_ == agg::fill_even_odd;
-  const std::size_t words = static_cast<std::size_t>(width_ + 63) / 64;  // no bit lies past the box
-  int cover = 0, next_x = 0;
-  bool first = true;
-  for (std::size_t w = 0; w < words; ++w) {
-    for (std::uint64_t bits = r.touched[w]; bits != 0; bits &= bits - 1) {
-      const int cx = static_cast<int>(w * 64) + std::countr_zero(bits), x = x0 + cx;
-      if (!first && x > next_x)
-        if (const unsigned a = alpha(cover << (kShift + 1), even_odd)) sl.add_span(next_x, static_cast<unsigned>(x - next_x), a);
-      first = false;
-      Cell& c = cells[cx];
-      cover += c.cover;
-      const int area = c.area;
-      c = Cell{};
-      next_x = x;
-      if (area != 0) {
-        if (const unsigned a = alpha((cover << (kShift + 1)) - area, even_odd)) sl.add_cell(x, a);
-        next_x = x + 1;
-      }
-    }
-    r.touched[w] = 0;
-  }
-  if (sl.num_spans() == 0) return false;
-  sl.finalize(y);
-  return true;
 }
 
 }  // namespace platform::vg

@@ -18,6 +18,7 @@
 #include <agg_scanline_p.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -57,11 +58,31 @@ class BoxRaster {
     if (min_y_ > max_y_) return false;
     bool any = false;
     sl.reset(box_.x0 - 1, box_.x1 + 1);
-    for (int y = min_y_; y <= max_y_; ++y)
-      if (sweep_row(sl, y)) {
-        any = true;
-        row(sl);
-      }
+    for (int y = min_y_; y <= max_y_; ++y) {
+      sl.reset_spans();
+      sweep_row(sl, y);
+      if (sl.num_spans() == 0) continue;
+      sl.finalize(y);
+      any = true;
+      row(sl);
+    }
+    min_y_ = kEmpty, max_y_ = -kEmpty;
+    return any;
+  }
+
+  // The same coverage handed to `out` without a scanline between: for every
+  // row out.start_row(y), then the calls a scanline would get, in the order
+  // of x: out.add_cell(x, alpha) for a pixel an edge crosses, out.add_span(x,
+  // len, alpha) for the pixels up to the next. False when nothing is covered.
+  template <class Out>
+  bool sweep_into(Out& out) {
+    close();
+    if (min_y_ > max_y_) return false;
+    bool any = false;
+    for (int y = min_y_; y <= max_y_; ++y) {
+      out.start_row(y);
+      any |= sweep_row(out, y);
+    }
     min_y_ = kEmpty, max_y_ = -kEmpty;
     return any;
   }
@@ -71,6 +92,7 @@ class BoxRaster {
 
  private:
   static constexpr int kEmpty = 1 << 30;
+  static constexpr int kShift = agg::poly_subpixel_shift;  // 8: 1/256 pixel
   static int upscale(double v) { return agg::ras_conv_int_sat::upscale(v); }
 
   void add(int x, int y, int cover, int area) {
@@ -104,7 +126,8 @@ class BoxRaster {
     }
   };
   void render_hline(int ey, int x1, int y1, int x2, int y2);
-  bool sweep_row(agg::scanline_p8& sl, int y);
+  template <class Out>
+  bool sweep_row(Out& out, int y);
   static unsigned alpha(int area, bool even_odd);
 
   struct Cell {
@@ -123,5 +146,57 @@ class BoxRaster {
   int start_x_ = 0, start_y_ = 0;
   bool open_ = false;  // a contour has lines not yet closed
 };
+
+// Coverage 0..255 from a doubled area in 1/256 pixel units, by the fill rule.
+inline unsigned BoxRaster::alpha(int area, bool even_odd) {
+  int cover = area >> (kShift * 2 + 1 - 8);  // 8 bits of coverage
+  if (cover < 0) cover = -cover;
+  if (even_odd) {
+    cover &= 511;
+    if (cover > 256) cover = 512 - cover;
+  }
+  return static_cast<unsigned>(std::min(cover, 255));
+}
+
+// One row into `out`, as AGG sweeps it, its cells zeroed: the touched cells
+// in the order of x, each adding its cover to the running sum; a cell with
+// area covers its pixel by itself, and the pixels up to the next touched
+// cell share the running cover. False when nothing in the row is covered.
+template <class Out>
+bool BoxRaster::sweep_row(Out& out, int y) {
+  Row& r = rows_[y - box_.y0];
+  Cell* const cells = &cells_[static_cast<std::size_t>(y - box_.y0) * width_];
+  // In locals: the output's stores could otherwise alias the members.
+  const int x0 = box_.x0;
+  const bool even_odd = rule_ == agg::fill_even_odd;
+  const std::size_t words = static_cast<std::size_t>(width_ + 63) / 64;  // no bit lies past the box
+  int cover = 0, next_x = 0;
+  bool first = true, any = false;
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t bits = r.touched[w]; bits != 0; bits &= bits - 1) {
+      const int cx = static_cast<int>(w * 64) + std::countr_zero(bits), x = x0 + cx;
+      if (!first && x > next_x)
+        if (const unsigned a = alpha(cover << (kShift + 1), even_odd)) {
+          out.add_span(next_x, static_cast<unsigned>(x - next_x), a);
+          any = true;
+        }
+      first = false;
+      Cell& c = cells[cx];
+      cover += c.cover;
+      const int area = c.area;
+      c = Cell{};
+      next_x = x;
+      if (area != 0) {
+        if (const unsigned a = alpha((cover << (kShift + 1)) - area, even_odd)) {
+          out.add_cell(x, a);
+          any = true;
+        }
+        next_x = x + 1;
+      }
+    }
+    r.touched[w] = 0;
+  }
+  return any;
+}
 
 }  // namespace platform::vg

@@ -5,6 +5,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_storage_aa.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -55,6 +56,41 @@ class OffsetPixels {
  private:
   SrcOverPixels& pixels_;
   int dx_, dy_;
+};
+
+// An opaque colour written straight from the box rasteriser's rows into the
+// pixels of a plain surface, moved by whole pixels and clipped to the
+// surface: each pixel blended as the source-over pixels blend the spans of a
+// scanline, so the pixels are the same, without the scanline.
+class DirectPixels {
+ public:
+  DirectPixels(Surface& surface, int dx, int dy, agg::rgba8 colour)
+      : surface_(surface), dx_(dx), dy_(dy), colour_(colour), bytes_{colour.r, colour.g, colour.b, colour.a} {}
+  void start_row(int y) {
+    const int on_surface = y + dy_;
+    row_ = on_surface >= 0 && on_surface < surface_.height ? surface_.row(on_surface) : nullptr;
+  }
+  void add_cell(int x, unsigned alpha) {
+    x += dx_;
+    if (row_ && x >= 0 && x < surface_.width) SrcOverPixels::blend_one(at(x), colour_, static_cast<agg::int8u>(alpha));
+  }
+  void add_span(int x, unsigned len, unsigned alpha) {
+    if (!row_) return;
+    const int from = std::max(x + dx_, 0), to = std::min(x + dx_ + static_cast<int>(len), surface_.width);
+    if (from >= to) return;
+    std::uint8_t* p = at(from);
+    const auto count = static_cast<unsigned>(to - from);
+    if (alpha == agg::cover_mask) return fill_run(p, count, bytes_);
+    for (unsigned i = 0; i < count; ++i, p += 4) SrcOverPixels::blend_one(p, colour_, static_cast<agg::int8u>(alpha));
+  }
+
+ private:
+  std::uint8_t* at(int x) const { return row_ + static_cast<std::ptrdiff_t>(x) * 4; }
+  Surface& surface_;
+  int dx_, dy_;
+  agg::rgba8 colour_;
+  std::uint8_t bytes_[4];
+  std::uint8_t* row_ = nullptr;
 };
 
 // A small shape's placement: the translation split into whole pixels (the
@@ -223,6 +259,10 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
   }
   prepare_outline(st, path, at);
   st.box_raster.add_path(st.fill_curves);
+  if (!record && colour.a == agg::rgba8::base_mask && plain_target(ctx, surface)) {
+    DirectPixels direct(surface, at.dx, at.dy, colour);
+    return st.box_raster.sweep_into(direct);
+  }
   if (record) st.recording.prepare();
   const auto write = [&](auto& moved) {
     return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {

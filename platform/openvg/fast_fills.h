@@ -20,14 +20,24 @@ namespace platform::vg {
 struct RenderState;
 struct Path;
 
-// Writes `len` pixels of `colour` from `p`: a few single pixels, then the run
-// doubles itself with block copies, which run at memset speed on long runs.
-// Nothing for a zero length.
+// Writes `len` pixels of `colour` from `p`. Short runs (the insides of small
+// shapes, row by row) are stored four pixels at a time; long ones double
+// themselves with block copies, which run at memset speed. Nothing for a zero
+// length.
 inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour[4]) {
-  if (len == 0) return;
-  const std::size_t first = std::min<std::size_t>(len, 8);
-  for (std::size_t i = 0; i < first; ++i) std::memcpy(p + 4 * i, colour, 4);
-  for (std::size_t done = first; done < len;) {
+  constexpr std::size_t kShortRun = 64;
+  if (len <= kShortRun) {
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    std::uint32_t one;
+    std::memcpy(&one, colour, 4);
+    const Four four = {one, one, one, one};
+    std::size_t i = 0;
+    for (; i + 4 <= len; i += 4) std::memcpy(p + 4 * i, &four, 16);
+    for (; i < len; ++i) std::memcpy(p + 4 * i, &one, 4);
+    return;
+  }
+  for (std::size_t i = 0; i < 8; ++i) std::memcpy(p + 4 * i, colour, 4);
+  for (std::size_t done = 8; done < len;) {
     const std::size_t n = std::min(done, len - done);
     std::memcpy(p + 4 * done, p, 4 * n);
     done += n;

@@ -151,6 +151,8 @@ class SrcOverPixels : public SrcOverBase {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
   }
+  // One pixel at one coverage, as every span above blends it.
+  [[gnu::always_inline]] static void blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover);
 
  private:
   // A transparent colour over a transparent pixel leaves transparent black
@@ -160,7 +162,6 @@ class SrcOverPixels : public SrcOverBase {
     for (unsigned i = 0; i < len; ++i, p += 4)
       if (p[3] == 0 && (!covers || covers[i] != 0)) p[0] = p[1] = p[2] = 0;
   }
-  static void blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover);
 };
 
 inline void SrcOverPixels::blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover) {

@@ -34,6 +34,34 @@ class FillTest : public VgTest {
                   {0, 0, 20, 0, 20, 20, 0, 20, 5, 5, 15, 5, 15, 15, 5, 15});
   }
   int white() const { return count([](Pixel p) { return p == Pixel{255, 255, 255, 255}; }); }
+  // A linear gradient whose two stops are the same black: the exact rendering
+  // of a shape, rasterised where it lies.
+  static void black_gradient() {
+    VGPaint paint = vgCreatePaint();
+    vgSetParameteri(paint, VG_PAINT_TYPE, VG_PAINT_TYPE_LINEAR_GRADIENT);
+    const VGfloat line[4] = {0, 0, 1, 0}, stops[10] = {0, 0, 0, 0, 1, 1, 0, 0, 0, 1};
+    vgSetParameterfv(paint, VG_PAINT_LINEAR_GRADIENT, 4, line);
+    vgSetParameterfv(paint, VG_PAINT_COLOR_RAMP_STOPS, 10, stops);
+    vgSetPaint(paint, VG_FILL_PATH);
+    vgDestroyPaint(paint);
+  }
+  // `p` filled black at (x, y) on white, by the exact rendering or as a solid
+  // fill, three times over: at a new placement of a path filled before, the
+  // first solid fill is written straight from the rasteriser, the second is
+  // recorded on the way, the third is a replay. The pixels after each.
+  std::vector<std::vector<std::uint8_t>> three_fills(VGPath p, float x, float y, bool exact) {
+    if (exact) black_gradient();
+    else set_colour(0, 0, 0, 1);
+    vgLoadIdentity();
+    vgTranslate(x, y);
+    std::vector<std::vector<std::uint8_t>> each;
+    for (int n = 0; n < 3; ++n) {
+      fill_surface({255, 255, 255, 255});
+      vgDrawPath(p, VG_FILL_PATH);
+      each.push_back(pixels());
+    }
+    return each;
+  }
 };
 
 TEST_F(FillTest, ARectangleOnPixelBoundariesIsExact) {
@@ -266,15 +294,6 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
   // two stops are the same black, which is rasterised where it lies), an
   // edge pixel may change by at most 1/32 + 1/32 of its area for each edge
   // through it, and the ink as a whole stays the same.
-  const auto black_gradient = [] {
-    VGPaint paint = vgCreatePaint();
-    vgSetParameteri(paint, VG_PAINT_TYPE, VG_PAINT_TYPE_LINEAR_GRADIENT);
-    const VGfloat line[4] = {0, 0, 1, 0}, stops[10] = {0, 0, 0, 0, 1, 1, 0, 0, 0, 1};
-    vgSetParameterfv(paint, VG_PAINT_LINEAR_GRADIENT, 4, line);
-    vgSetParameterfv(paint, VG_PAINT_COLOR_RAMP_STOPS, 10, stops);
-    vgSetPaint(paint, VG_FILL_PATH);
-    vgDestroyPaint(paint);
-  };
   struct Shape {
     const char* name;
     VGPath path;
@@ -291,19 +310,12 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
             {-6, -5, 6, -3.5f, -1, 6, 6, 5.5f, -6, 3, 1.5f, -6}),
        2},
   };
-  // The shape filled black at (20 + fx, 20 + fy), by the exact path (a gradient
-  // of one colour) or as a solid fill.
+  // The shape filled black at (20 + fx, 20 + fy); the last of three fills.
+  const auto render_each = [&](const Shape& shape, float fx, float fy, bool exact) {
+    return three_fills(shape.path, 20 + fx, 20 + fy, exact);
+  };
   const auto render = [&](const Shape& shape, float fx, float fy, bool exact) {
-    if (exact) black_gradient();
-    else set_colour(0, 0, 0, 1);
-    vgLoadIdentity();
-    vgTranslate(20 + fx, 20 + fy);
-    // The third solid fill at one placement is a replay of the second.
-    for (int n = 0; n < 3; ++n) {
-      fill_surface({255, 255, 255, 255});
-      vgDrawPath(shape.path, VG_FILL_PATH);
-    }
-    return pixels();
+    return render_each(shape, fx, fy, exact).back();
   };
   for (const Shape& shape : shapes)
     for (int i = 0; i < 40; ++i) {
@@ -329,10 +341,42 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
     for (const Shape& shape : shapes)
       for (int k = 0; k < 16; ++k) {
         const float fx = static_cast<float>(k) / 16, fy = static_cast<float>(k * 5 % 16) / 16;
-        EXPECT_EQ(render(shape, fx, fy, false), render(shape, fx, fy, true)) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule;
+        const std::vector<std::uint8_t> exact = render(shape, fx, fy, true);
+        const auto placed = render_each(shape, fx, fy, false);
+        for (std::size_t n = 0; n < placed.size(); ++n)
+          EXPECT_EQ(placed[n], exact) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule << " fill " << n;
       }
   }
   for (const Shape& shape : shapes) vgDestroyPath(shape.path);
+  EXPECT_NO_VG_ERROR();
+}
+
+TEST_F(FillTest, ASmallShapeAcrossAnEdgeOfTheSurfaceGetsTheExactPixels) {
+  // Small solid fills are rasterised whole and cut where they are written;
+  // across each edge and corner, and wholly off, the three ways of writing
+  // them give the same pixels, and those of the exact rendering (at fractions
+  // of a pixel on the cache's 1/16 grid, where nothing moves) up to a level:
+  // the exact one cuts the outline at the edge, rounding where it cuts.
+  VGPath disc = circle(0, 0, 5.6f);
+  const float right = kWidth, top = kHeight;
+  const struct {
+    const char* where;
+    float x, y;
+  } placements[] = {
+      {"left", -2.3125f, 20.25f},      {"right", right - 1.625f, 18.5f},   {"bottom", 21.75f, -3.125f},
+      {"top", 17.3125f, top - 2.1875f}, {"corner", -1.4375f, -0.875f}, {"off", -30.5f, 20},
+  };
+  for (const auto& at : placements) {
+    const std::vector<std::uint8_t> exact = three_fills(disc, at.x, at.y, true).back();
+    const auto placed = three_fills(disc, at.x, at.y, false);
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+      EXPECT_EQ(placed[n], placed[0]) << at.where << " fill " << n;
+      int worst = 0;
+      for (std::size_t k = 0; k < exact.size(); ++k) worst = std::max(worst, std::abs(exact[k] - placed[n][k]));
+      EXPECT_LE(worst, 1) << at.where << " fill " << n;
+    }
+  }
+  vgDestroyPath(disc);
   EXPECT_NO_VG_ERROR();
 }
 
