@@ -210,8 +210,11 @@ PixelRect placed_box(const Path& path, const Placement& at) {
           static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
 }
 
-// Points the converters at the path under the placement's transform.
+// Points the converters at the path under the placement's transform. A
+// small shape's curves need no bounding; the box a stroke or a large fill
+// left would judge them where they do not lie.
 void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
+  st.fill_bounds.reset();
   st.source.attach(path.vertices);
   st.transform = to_agg(at.local);
   st.fill_curves.approximation_scale(kCurveAccuracy);

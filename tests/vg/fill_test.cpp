@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -406,6 +407,36 @@ TEST_F(FillTest, ChangingAPathOrTheStateChangesWhatIsDrawn) {
   vgDrawPath(p, VG_FILL_PATH);
   EXPECT_EQ(count([](Pixel q) { return q == Pixel{0, 0, 0, 255}; }), 0);
   vgDestroyPath(p);
+  EXPECT_NO_VG_ERROR();
+}
+
+TEST_F(FillTest, ASmallShapeKeepsItsCurvesWhateverWasDrawnBefore) {
+  // A disc whose outline lies far from its own origin, drawn where it shows:
+  // its curves stay curves after a stroke or a large fill, which bound the
+  // curves of their own draws to the surface.
+  VGPath disc = circle(-40, -40, 6);
+  const auto drawn_after = [&](const std::function<void()>& before) {
+    fill_surface({255, 255, 255, 255});
+    before();
+    fill_surface({255, 255, 255, 255});
+    set_colour(0, 0, 0, 1);
+    vgLoadIdentity();
+    vgTranslate(60.25f, 60.5f);
+    vgDrawPath(disc, VG_FILL_PATH);
+    return pixels();
+  };
+  const std::vector<std::uint8_t> alone = drawn_after([] {});
+  EXPECT_NEAR(black_area(), std::numbers::pi * 36, 0.5);
+  VGPath line = path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS}, {2, 2, 30, 20});
+  const std::vector<std::uint8_t> after_stroke = drawn_after([&] {
+    vgSetf(VG_STROKE_LINE_WIDTH, 2);
+    vgDrawPath(line, VG_STROKE_PATH);
+  });
+  EXPECT_EQ(after_stroke, alone);
+  VGPath large = circle(0, 0, 5000);
+  const std::vector<std::uint8_t> after_large_fill = drawn_after([&] { vgDrawPath(large, VG_FILL_PATH); });
+  EXPECT_EQ(after_large_fill, alone);
+  for (VGPath p : {disc, line, large}) vgDestroyPath(p);
   EXPECT_NO_VG_ERROR();
 }
 
