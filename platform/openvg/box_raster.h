@@ -26,6 +26,14 @@
 
 namespace platform::vg {
 
+// A vertex of a flattened outline as the box rasteriser takes it, in 1/256
+// pixel.
+struct OutlinePoint {
+  enum Command : std::uint8_t { kMove, kLine, kClose };
+  std::int32_t x, y;
+  Command command;
+};
+
 class BoxRaster {
  public:
   static constexpr int kMaxBoxSide = 264;
@@ -47,6 +55,29 @@ class BoxRaster {
       if (agg::is_move_to(cmd)) move_to(upscale(x), upscale(y));
       else if (agg::is_vertex(cmd)) line_to(upscale(x), upscale(y));
       else if (agg::is_close(cmd)) close();
+    }
+  }
+
+  // Appends every vertex of `source` to `out` in the form add_points() takes:
+  // add_points(out, 0, 0) then adds what add_path(source) would.
+  template <class Source>
+  static void flatten(Source& source, std::vector<OutlinePoint>& out) {
+    double x, y;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+      if (agg::is_move_to(cmd)) out.push_back({upscale(x), upscale(y), OutlinePoint::kMove});
+      else if (agg::is_vertex(cmd)) out.push_back({upscale(x), upscale(y), OutlinePoint::kLine});
+      else if (agg::is_close(cmd)) out.push_back({0, 0, OutlinePoint::kClose});
+    }
+  }
+
+  // Adds a flattened outline moved by (dx, dy) in 1/256 pixel.
+  void add_points(const std::vector<OutlinePoint>& points, int dx, int dy) {
+    for (const OutlinePoint& p : points) {
+      if (p.command == OutlinePoint::kMove) move_to(p.x + dx, p.y + dy);
+      else if (p.command == OutlinePoint::kLine) line_to(p.x + dx, p.y + dy);
+      else close();
     }
   }
 

@@ -225,6 +225,36 @@ void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
 // (its coverage threshold).
 bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
 
+// The 1/256 pixel coordinates of a shape within this many pixels of its
+// origin cannot overflow when moved by a phase.
+constexpr int kMovableOutlineReach = 1 << 22;
+
+// Hands the shape at its phase to the box rasteriser. A path filled before
+// takes its outline at this size from the outline cache (flattened at no
+// translation the first time), moved by the phase in 1/256 pixel; any other
+// is flattened where it lies.
+void add_outline(RenderState& st, const Path& path, const Placement& at, const PixelRect& box, bool reused) {
+  const bool movable = reused && std::max({-box.x0, -box.y0, box.x1, box.y1}) < kMovableOutlineReach;
+  if (!movable) {
+    prepare_outline(st, path, at);
+    return st.box_raster.add_path(st.fill_curves);
+  }
+  const Matrix& m = at.local;
+  const OutlineKey key{path.handle, path.version, m.m[0], m.m[1], m.m[3], m.m[4]};
+  const std::vector<OutlinePoint>* points = st.outlines.find(key);
+  if (!points) {
+    Placement unmoved = at;
+    unmoved.local.m[6] = unmoved.local.m[7] = 0;
+    prepare_outline(st, path, unmoved);
+    std::vector<OutlinePoint>& flat = st.outlines.insert(key);
+    BoxRaster::flatten(st.fill_curves, flat);
+    points = &flat;
+  }
+  constexpr int kStep = agg::poly_subpixel_scale / kPhaseSteps;  // one phase step in 1/256 pixel
+  st.box_raster.add_points(*points, at.phase_x * kStep, at.phase_y * kStep);
+  if (points->size() > OutlineCache::kMostPoints) st.outlines.forget(key);
+}
+
 // Rasterises the whole shape at its phase, wherever the surface and the
 // scissor cut it (they clip when the coverage is written), with AGG's
 // rasteriser.
@@ -254,14 +284,13 @@ bool write_and_record(Context& ctx, RenderState& st, Surface& surface, const Pla
 
 // The same through the box rasteriser; false when it holds nothing.
 bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const Path& path, const Placement& at,
-                          agg::rgba8 colour, bool record) {
+                          agg::rgba8 colour, bool reused, bool record) {
   const PixelRect box = placed_box(path, at);
   if (!st.box_raster.start(box, to_agg(ctx.fill_rule))) {
     rasterize_placed(ctx, st, path, at);
     return write_and_record(ctx, st, surface, at, colour, record);
   }
-  prepare_outline(st, path, at);
-  st.box_raster.add_path(st.fill_curves);
+  add_outline(st, path, at, box, reused);
   if (!record && colour.a == agg::rgba8::base_mask && plain_target(ctx, surface)) {
     DirectPixels direct(surface, at.dx, at.dy, colour);
     return st.box_raster.sweep_into(direct);
@@ -313,7 +342,7 @@ bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& pat
   const bool record = reused && st.coverage.seen_before(key);
   bool drawn;
   if (uses_box_raster(ctx)) {
-    drawn = box_write_and_record(ctx, st, surface, path, at, colour, record);
+    drawn = box_write_and_record(ctx, st, surface, path, at, colour, reused, record);
   } else {
     rasterize_placed(ctx, st, path, at);
     drawn = write_and_record(ctx, st, surface, at, colour, record);

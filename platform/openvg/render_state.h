@@ -36,6 +36,7 @@
 #include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
+#include "openvg/outline_cache.h"
 #include "openvg/fast_fills.h"
 #include "openvg/linear_light.h"
 #include "openvg/mask.h"
@@ -317,6 +318,7 @@ struct RenderState {
 
   BoxRaster box_raster;  // small solid shapes
   CoverageCache coverage;
+  OutlineCache outlines;  // flattened outlines of small shapes filled before
   agg::scanline_storage_aa8 recording;  // coverage on its way into the cache
 };
 
