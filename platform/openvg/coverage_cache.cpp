@@ -58,16 +58,58 @@ class OffsetPixels {
   int dx_, dy_;
 };
 
+// Asks for the pixels of a box on the surface a few rows before they are
+// blended. A small shape touches a few pixels of each of many rows; no
+// hardware prefetcher foresees them, and waiting for each row's edge pixels
+// from memory takes longer than drawing them. Rows and columns off the
+// surface are skipped.
+class RowPrefetch {
+ public:
+  static constexpr int kRowsAhead = 6;
+  // The box x0..x1, y0..y1 (inclusive, surface pixels); its first rows are
+  // asked for at once.
+  RowPrefetch(const Surface& surface, int x0, int y0, int x1, int y1)
+      : surface_(surface), x0_(std::max(x0, 0)), x1_(std::min(x1, surface.width - 1)), y1_(std::min(y1, surface.height - 1)) {
+    for (int y = y0; y < y0 + kRowsAhead; ++y) fetch(y);
+  }
+  // Row y is about to be blended.
+  void at_row(int y) const { fetch(y + kRowsAhead); }
+
+ private:
+  void fetch(int y) const {
+    if (y < 0 || y > y1_ || x0_ > x1_) return;
+    constexpr std::size_t kLine = 64;
+    const std::uint8_t* first = surface_.pixels.data() + (static_cast<std::size_t>(y) * surface_.width + x0_) * 4;
+    const std::size_t lines = (static_cast<std::size_t>(x1_ - x0_) * 4 + 3) / kLine + 1;
+    for (std::size_t i = 0; i < lines; ++i) {
+      __builtin_prefetch(first + i * kLine, 1, 3);
+      // Compilers take a prefetch for a statement without effect and drop
+      // the loop; the empty volatile statement keeps it.
+      asm volatile("" : : "r"(first));
+    }
+  }
+  const Surface& surface_;
+  int x0_, x1_, y1_;
+};
+
 // An opaque colour written straight from the box rasteriser's rows into the
 // pixels of a plain surface, moved by whole pixels and clipped to the
 // surface: each pixel blended as the source-over pixels blend the spans of a
-// scanline, so the pixels are the same, without the scanline.
+// scanline, so the pixels are the same, without the scanline. The rows of
+// `box` are asked for ahead, the first ones as soon as it is made (while
+// the outline goes in).
 class DirectPixels {
  public:
-  DirectPixels(Surface& surface, int dx, int dy, agg::rgba8 colour)
-      : surface_(surface), dx_(dx), dy_(dy), colour_(colour), bytes_{colour.r, colour.g, colour.b, colour.a} {}
+  DirectPixels(Surface& surface, const PixelRect& box, int dx, int dy, agg::rgba8 colour)
+      : surface_(surface),
+        prefetch_(surface, box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy),
+        dx_(dx),
+        dy_(dy),
+        colour_(colour),
+        bytes_{colour.r, colour.g, colour.b, colour.a} {}
   void start_row(int y) {
     const int on_surface = y + dy_;
+    prefetch_.at_row(on_surface);
     row_ = on_surface >= 0 && on_surface < surface_.height ? surface_.row(on_surface) : nullptr;
   }
   void add_cell(int x, unsigned alpha) {
@@ -87,6 +129,7 @@ class DirectPixels {
  private:
   std::uint8_t* at(int x) const { return row_ + static_cast<std::ptrdiff_t>(x) * 4; }
   Surface& surface_;
+  RowPrefetch prefetch_;
   int dx_, dy_;
   agg::rgba8 colour_;
   std::uint8_t bytes_[4];
@@ -169,10 +212,13 @@ bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, con
   if (!wholly_on_surface(st, surface, at, read_int32(p), read_int32(p + 4), read_int32(p + 8), read_int32(p + 12)))
     return false;
   SrcOverPixels& pixels = st.src_over_pixels;
+  const RowPrefetch prefetch(surface, read_int32(p) + at.dx, read_int32(p + 4) + at.dy, read_int32(p + 8) + at.dx,
+                             read_int32(p + 12) + at.dy);
   const std::uint8_t* const end = p + data.size();
   for (p += 16; p < end;) {
     const std::uint8_t* const row = p;
     const int y = read_int32(p + 4) + at.dy;
+    prefetch.at_row(y);
     const std::int32_t spans = read_int32(p + 8);
     p += 12;
     for (std::int32_t i = 0; i < spans; ++i) {
@@ -290,14 +336,17 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
     rasterize_placed(ctx, st, path, at);
     return write_and_record(ctx, st, surface, at, colour, record);
   }
-  add_outline(st, path, at, box, reused);
   if (!record && colour.a == agg::rgba8::base_mask && plain_target(ctx, surface)) {
-    DirectPixels direct(surface, at.dx, at.dy, colour);
+    DirectPixels direct(surface, box, at.dx, at.dy, colour);
+    add_outline(st, path, at, box, reused);
     return st.box_raster.sweep_into(direct);
   }
+  const RowPrefetch prefetch(surface, box.x0 + at.dx, box.y0 + at.dy, box.x1 + at.dx, box.y1 + at.dy);
+  add_outline(st, path, at, box, reused);
   if (record) st.recording.prepare();
   const auto write = [&](auto& moved) {
     return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
+      prefetch.at_row(line.y() + at.dy);
       agg::render_scanline_aa_solid(line, moved, colour);
       if (record) st.recording.render(line);
     });
