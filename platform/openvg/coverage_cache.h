@@ -52,7 +52,7 @@ struct CoverageKey {
 // their buffers when replaced, so a cache in steady state allocates little.
 class CoverageCache {
  public:
-  static constexpr std::size_t kDefaultBudget = std::size_t{6} << 20;
+  static constexpr std::size_t kDefaultBudget = std::size_t{16} << 20;
   explicit CoverageCache(std::size_t budget_bytes = kDefaultBudget);
 
   // The stored coverage for `key`, or nullptr.
@@ -76,7 +76,7 @@ class CoverageCache {
   };
   static constexpr std::size_t kProbe = 8;
   static constexpr std::size_t kFirstSlots = 1024, kMostSlots = std::size_t{1} << 15;
-  static constexpr std::size_t kSeenSlots = 8192;
+  static constexpr std::size_t kSeenSlots = 65536;
 
   static std::uint64_t hash_of(const CoverageKey& key);
   Entry& victim_for(const CoverageKey& key);
