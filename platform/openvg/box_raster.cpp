@@ -49,7 +49,7 @@ void BoxRaster::close() {
   open_ = false;
 }
 
-void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
   int ex1 = x1 >> kShift;
   const int ex2 = x2 >> kShift;
   const int fx1 = x1 & kMask, fx2 = x2 & kMask;

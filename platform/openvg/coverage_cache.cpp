@@ -76,7 +76,7 @@ class RowPrefetch {
   void at_row(int y) const { fetch(y + kRowsAhead); }
 
  private:
-  void fetch(int y) const {
+  [[gnu::always_inline]] void fetch(int y) const {
     if (y < 0 || y > y1_ || x0_ > x1_) return;
     constexpr std::size_t kLine = 64;
     const std::uint8_t* first = surface_.pixels.data() + (static_cast<std::size_t>(y) * surface_.width + x0_) * 4;
@@ -106,6 +106,7 @@ class DirectPixels {
         dx_(dx),
         dy_(dy),
         colour_(colour),
+        channels_{colour.r, colour.g, colour.b, 255},
         bytes_{colour.r, colour.g, colour.b, colour.a} {}
   void start_row(int y) {
     const int on_surface = y + dy_;
@@ -114,7 +115,7 @@ class DirectPixels {
   }
   void add_cell(int x, unsigned alpha) {
     x += dx_;
-    if (row_ && x >= 0 && x < surface_.width) SrcOverPixels::blend_one(at(x), colour_, static_cast<agg::int8u>(alpha));
+    if (row_ && x >= 0 && x < surface_.width) blend(at(x), static_cast<agg::int8u>(alpha));
   }
   void add_span(int x, unsigned len, unsigned alpha) {
     if (!row_) return;
@@ -123,15 +124,21 @@ class DirectPixels {
     std::uint8_t* p = at(from);
     const auto count = static_cast<unsigned>(to - from);
     if (alpha == agg::cover_mask) return fill_run(p, count, bytes_);
-    for (unsigned i = 0; i < count; ++i, p += 4) SrcOverPixels::blend_one(p, colour_, static_cast<agg::int8u>(alpha));
+    for (unsigned i = 0; i < count; ++i, p += 4) blend(p, static_cast<agg::int8u>(alpha));
   }
 
  private:
   std::uint8_t* at(int x) const { return row_ + static_cast<std::ptrdiff_t>(x) * 4; }
+  // An opaque pixel all channels at once, any other as the pixels blend it.
+  void blend(std::uint8_t* p, agg::int8u alpha) const {
+    if (alpha != agg::cover_mask && p[3] == 255) return blend_opaque_one(p, channels_, alpha);
+    SrcOverPixels::blend_one(p, colour_, alpha);
+  }
   Surface& surface_;
   RowPrefetch prefetch_;
   int dx_, dy_;
   agg::rgba8 colour_;
+  Pixel16 channels_;
   std::uint8_t bytes_[4];
   std::uint8_t* row_ = nullptr;
 };

@@ -25,7 +25,7 @@ struct Path;
 // themselves with block copies, which run at memset speed. Nothing for a zero
 // length.
 inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour[4]) {
-  constexpr std::size_t kShortRun = 64;
+  constexpr std::size_t kShortRun = 256;
   if (len <= kShortRun) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     std::uint32_t one;

@@ -100,6 +100,23 @@ inline void blend_opaque_pair(std::uint8_t* p, const Channels16& colour, std::ui
   std::memcpy(p, &bytes, sizeof bytes);
 }
 
+// One pixel's channels, widened to 16 bits, and their 8-bit form.
+using Pixel16 = std::uint16_t __attribute__((vector_size(8)));
+using Pixel8 = std::uint8_t __attribute__((vector_size(4)));
+
+// The same for one opaque pixel; `colour` is the colour's channels with
+// alpha 255.
+inline void blend_opaque_one(std::uint8_t* p, const Pixel16& colour, std::uint8_t a) {
+  Pixel8 bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  const Pixel16 destination = __builtin_convertvector(bytes, Pixel16);
+  const Pixel16 cover = {a, a, a, a};
+  Pixel16 x = destination * (255 - cover) + colour * cover + 128;
+  x = (x + (x >> 8)) >> 8;
+  bytes = __builtin_convertvector(x, Pixel8);
+  std::memcpy(p, &bytes, sizeof bytes);
+}
+
 // The surface under source-over, writing opaque full-coverage runs (the
 // inside of every solid shape) as plain 32-bit fills rather than pixel by
 // pixel, byte by byte.
