@@ -49,14 +49,14 @@ void BoxRaster::close() {
   open_ = false;
 }
 
-[[gnu::always_inline]] inline void BoxRaster::render_hline(int ey, int x1, int y1, int x2, int y2) {
+[[gnu::always_inline]] inline void BoxRaster::render_hline(const Grid& grid, int ey, int x1, int y1, int x2, int y2) {
   int ex1 = x1 >> kShift;
   const int ex2 = x2 >> kShift;
   const int fx1 = x1 & kMask, fx2 = x2 & kMask;
   if (y1 == y2) return;
-  const int cy = ey - box_.y0;
-  if (cy < 0 || cy >= height_) return;  // cannot happen inside the clip box
-  const RowCells row{&cells_[static_cast<std::size_t>(cy) * width_], rows_[cy].touched, box_.x0, width_};
+  const int cy = ey - grid.y0;
+  if (cy < 0 || cy >= grid.height) return;  // cannot happen inside the clip box
+  const RowCells row{grid.cells + static_cast<std::size_t>(cy) * grid.width, grid.rows[cy].touched, grid.x0, grid.width};
   if (ex1 == ex2) return row.add(ex1, y2 - y1, (fx1 + fx2) * (y2 - y1));
 
   // A run of adjacent cells on the row.
@@ -97,7 +97,9 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
   const int ey2 = y2 >> kShift;
   const int fy1 = y1 & kMask, fy2 = y2 & kMask;
   cover_rows(std::min(ey1, ey2), std::max(ey1, ey2));
-  if (ey1 == ey2) return render_hline(ey1, x1, fy1, x2, fy2);
+  // In locals: the stores to cells could otherwise alias the members.
+  const Grid grid{cells_.data(), rows_.data(), box_.x0, box_.y0, width_, height_};
+  if (ey1 == ey2) return render_hline(grid, ey1, x1, fy1, x2, fy2);
 
   int incr = 1, first = kScale;
   if (dx == 0) {
@@ -105,12 +107,12 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
     const int two_fx = (x1 - (ex1 << kShift)) << 1;
     if (dy < 0) first = 0, incr = -1;
     int delta = first - fy1;
-    add(ex1, ey1, delta, two_fx * delta);
+    grid.add(ex1, ey1, delta, two_fx * delta);
     ey1 += incr;
     delta = first + first - kScale;
-    for (; ey1 != ey2; ey1 += incr) add(ex1, ey1, delta, two_fx * delta);
+    for (; ey1 != ey2; ey1 += incr) grid.add(ex1, ey1, delta, two_fx * delta);
     delta = fy2 - kScale + first;
-    return add(ex1, ey1, delta, two_fx * delta);
+    return grid.add(ex1, ey1, delta, two_fx * delta);
   }
 
   // Several rows: a row's part of the line each.
@@ -120,7 +122,7 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
   int mod = p % dy;
   if (mod < 0) --delta, mod += dy;
   int x_from = x1 + delta;
-  render_hline(ey1, x1, fy1, x_from, first);
+  render_hline(grid, ey1, x1, fy1, x_from, first);
   ey1 += incr;
   if (ey1 != ey2) {
     p = kScale * dx;
@@ -133,12 +135,12 @@ void BoxRaster::line(int x1, int y1, int x2, int y2) {
       mod += rem;
       if (mod >= 0) mod -= dy, ++delta;
       const int x_to = x_from + delta;
-      render_hline(ey1, x_from, kScale - first, x_to, first);
+      render_hline(grid, ey1, x_from, kScale - first, x_to, first);
       x_from = x_to;
       ey1 += incr;
     }
   }
-  render_hline(ey1, x_from, kScale - first, x2, fy2);
+  render_hline(grid, ey1, x_from, kScale - first, x2, fy2);
 }
 
 }  // namespace platform::vg

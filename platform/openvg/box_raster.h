@@ -126,14 +126,6 @@ class BoxRaster {
   static constexpr int kShift = agg::poly_subpixel_shift;  // 8: 1/256 pixel
   static int upscale(double v) { return agg::ras_conv_int_sat::upscale(v); }
 
-  void add(int x, int y, int cover, int area) {
-    const int cx = x - box_.x0, cy = y - box_.y0;
-    if (cx < 0 || cx >= width_ || cy < 0 || cy >= height_) return;  // cannot happen inside the clip box
-    Cell& c = cells_[static_cast<std::size_t>(cy) * width_ + cx];
-    c.cover += cover;
-    c.area += area;
-    rows_[cy].touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
-  }
   // Widens the rows to sweep to [lo, hi], kept within the box.
   void cover_rows(int lo, int hi) {
     lo = std::max(lo, box_.y0), hi = std::min(hi, box_.y0 + height_ - 1);
@@ -142,6 +134,7 @@ class BoxRaster {
     if (hi > max_y_) max_y_ = hi;
   }
   struct Cell;
+  struct Row;
   // One row's cells and touched bits, held in locals while an edge walks
   // the row (stores to cells could otherwise alias the members).
   struct RowCells {
@@ -156,7 +149,18 @@ class BoxRaster {
       touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
     }
   };
-  void render_hline(int ey, int x1, int y1, int x2, int y2);
+  // The cells and rows as locals for the edge walk.
+  struct Grid {
+    Cell* cells;
+    Row* rows;
+    int x0, y0, width, height;
+    void add(int x, int y, int cover, int area) const {
+      const int cy = y - y0;
+      if (cy < 0 || cy >= height) return;  // cannot happen inside the clip box
+      RowCells{cells + static_cast<std::size_t>(cy) * width, rows[cy].touched, x0, width}.add(x, cover, area);
+    }
+  };
+  void render_hline(const Grid& grid, int ey, int x1, int y1, int x2, int y2);
   template <class Out>
   bool sweep_row(Out& out, int y);
   static unsigned alpha(int area, bool even_odd);

@@ -162,7 +162,9 @@ class SrcOverPixels : public SrcOverBase {
         blend_one(p + 4, c, covers[i + 1]);
       }
     }
-    if (i < len) blend_one(p, c, covers[i]);
+    if (i == len) return;
+    if (p[3] == 255) return blend_opaque_one(p, Pixel16{c.r, c.g, c.b, 255}, covers[i]);
+    blend_one(p, c, covers[i]);
   }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
