@@ -257,7 +257,7 @@ void BM_Discs(benchmark::State& state) {
 }
 BENCHMARK(BM_Discs)
     ->ArgNames({"discs", "surface"})
-    ->ArgsProduct({{1, 10, 100, 200, 1000}, {0, 1, 2}})
+    ->ArgsProduct({{1, 10, 100, 1000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Glyphs(benchmark::State& state) {
@@ -399,18 +399,3 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
-namespace render_bench { namespace {
-void BM_TmpOursDiscs(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = w * 4 / 5;
-  VgFrame ours(w, h);
-  ours.make_current();
-  const std::vector<Disc> base = spread_discs(200, w, h);
-  int frame = 0;
-  for (auto _ : state) {
-    const std::vector<Disc> discs = drifted(base, frame++);
-    ours.draw_discs(discs, false);
-    ours.finish();
-  }
-}
-BENCHMARK(BM_TmpOursDiscs)->Arg(256)->Arg(720)->Arg(1440)->Unit(benchmark::kMicrosecond);
-}}
