@@ -271,6 +271,7 @@ void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
   st.source.attach(path.vertices);
   st.transform = to_agg(at.local);
   st.fill_curves.approximation_scale(kCurveAccuracy);
+  st.small_curves.approximation_scale(kCurveAccuracy);
 }
 
 // Anti-aliased shapes go through the box rasteriser, whose cells and
@@ -290,7 +291,7 @@ void add_outline(RenderState& st, const Path& path, const Placement& at, const P
   const bool movable = reused && std::max({-box.x0, -box.y0, box.x1, box.y1}) < kMovableOutlineReach;
   if (!movable) {
     prepare_outline(st, path, at);
-    return st.box_raster.add_path(st.fill_curves);
+    return st.box_raster.add_path(st.small_curves);
   }
   const Matrix& m = at.local;
   const OutlineKey key{path.handle, path.version, m.m[0], m.m[1], m.m[3], m.m[4]};
@@ -300,7 +301,7 @@ void add_outline(RenderState& st, const Path& path, const Placement& at, const P
     unmoved.local.m[6] = unmoved.local.m[7] = 0;
     prepare_outline(st, path, unmoved);
     std::vector<OutlinePoint>& flat = st.outlines.insert(key);
-    BoxRaster::flatten(st.fill_curves, flat);
+    BoxRaster::flatten(st.small_curves, flat);
     points = &flat;
   }
   constexpr int kStep = agg::poly_subpixel_scale / kPhaseSteps;  // one phase step in 1/256 pixel

@@ -326,6 +326,8 @@ struct RenderState {
   // stroker takes it.
   CurveBounds<agg::conv_transform<PathSource>, SurfaceCoordinates> fill_bounds{fill_transformed, surface_coordinates};
   agg::conv_curve<decltype(fill_bounds)> fill_curves{fill_bounds};
+  // Shapes of a few hundred pixels at most, whose curves need no bounding.
+  agg::conv_curve<agg::conv_transform<PathSource>> small_curves{fill_transformed};
   PathSource stroke_input;
   CurveBounds<PathSource, agg::trans_affine> stroke_bounds{stroke_input, transform};
   std::vector<Vertex> bounded_path;
