@@ -6,10 +6,10 @@
 #include <agg_scanline_storage_aa.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "openvg/key_hash.h"
 #include "openvg/render.h"
 #include "openvg/render_state.h"
 
@@ -417,18 +417,13 @@ CoverageCache::CoverageCache(std::size_t budget_bytes)
     : slots_(kFirstSlots), seen_(kSeenSlots, 0), budget_(budget_bytes) {}
 
 std::uint64_t CoverageCache::hash_of(const CoverageKey& key) {
-  // FNV-1a over the key's fields.
-  std::uint64_t h = 1469598103934665603ull;
-  const auto mix = [&](std::uint32_t v) {
-    h ^= v;
-    h *= 1099511628211ull;
-  };
-  mix(key.path);
-  mix(key.version);
-  for (float f : {key.sx, key.shy, key.shx, key.sy}) mix(std::bit_cast<std::uint32_t>(f));
-  mix(static_cast<std::uint32_t>(key.phase_x) | (static_cast<std::uint32_t>(key.phase_y) << 8));
-  mix(key.fill_rule ^ (key.quality << 16));
-  return h ^ (h >> 29);
+  return KeyHash()
+      .mix(key.path)
+      .mix(key.version)
+      .mix({key.sx, key.shy, key.shx, key.sy})
+      .mix(static_cast<std::uint32_t>(key.phase_x) | (static_cast<std::uint32_t>(key.phase_y) << 8))
+      .mix(key.fill_rule ^ (key.quality << 16))
+      .value();
 }
 
 const std::vector<std::uint8_t>* CoverageCache::find(const CoverageKey& key) {
