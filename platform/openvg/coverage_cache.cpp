@@ -414,7 +414,7 @@ CoverageStats coverage_stats(const RenderState& state) {
 }
 
 CoverageCache::CoverageCache(std::size_t budget_bytes)
-    : slots_(kFirstSlots), seen_(kSeenSlots, 0), budget_(budget_bytes) {}
+    : slots_(kFirstSlots), budget_(budget_bytes) {}
 
 std::uint64_t CoverageCache::hash_of(const CoverageKey& key) {
   return KeyHash()
@@ -443,6 +443,8 @@ const std::vector<std::uint8_t>* CoverageCache::find(const CoverageKey& key) {
 bool CoverageCache::seen_before(const CoverageKey& key) {
   const std::uint64_t h = hash_of(key);
   const auto fingerprint = static_cast<std::uint32_t>(h >> 32) | 1u;
+  // Made at first use: a context that never fills a path twice needs none.
+  if (seen_.empty()) seen_.assign(kSeenSlots, 0);
   std::uint32_t& slot = seen_[static_cast<std::size_t>(h) & (kSeenSlots - 1)];
   if (slot == fingerprint) return true;
   slot = fingerprint;

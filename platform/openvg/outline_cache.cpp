@@ -11,11 +11,13 @@ std::size_t OutlineCache::slot_of(const OutlineKey& key) {
 }
 
 const std::vector<OutlinePoint>* OutlineCache::find(const OutlineKey& key) const {
+  if (slots_.empty()) return nullptr;
   const Entry& e = slots_[slot_of(key)];
   return e.used && e.key == key ? &e.points : nullptr;
 }
 
 std::vector<OutlinePoint>& OutlineCache::insert(const OutlineKey& key) {
+  if (slots_.empty()) slots_.resize(kSlots);
   Entry& e = slots_[slot_of(key)];
   e.key = key;
   e.used = true;
@@ -24,6 +26,7 @@ std::vector<OutlinePoint>& OutlineCache::insert(const OutlineKey& key) {
 }
 
 void OutlineCache::forget(const OutlineKey& key) {
+  if (slots_.empty()) return;
   Entry& e = slots_[slot_of(key)];
   if (!(e.used && e.key == key)) return;
   e.used = false;

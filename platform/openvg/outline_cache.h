@@ -46,7 +46,7 @@ class OutlineCache {
     std::vector<OutlinePoint> points;
   };
   static std::size_t slot_of(const OutlineKey& key);
-  std::vector<Entry> slots_ = std::vector<Entry>(kSlots);
+  std::vector<Entry> slots_;  // made at the first insert()
 };
 
 }  // namespace platform::vg
