@@ -1,18 +1,12 @@
 // Coverage of solid fills kept for reuse: glyph paths are drawn again and
 // again at the same size, and a moving label comes back to the same fraction
 // of a pixel, so their rasterised coverage can be replayed instead of
-// rasterised anew.
+// rasterised anew (small_fills.h decides what is stored and replays it).
 //
-// Call order: fill_small_solid() places the draw at its whole pixels and at
-// its phase, the fraction of a pixel rounded to 1/16 pixel each way (the
-// shape then moves by at most 1/32 pixel, which no eye sees, and the same
-// placement always gives the same pixels). It looks the placement up; on a
-// hit it replays the stored coverage, moved by the whole pixels; on a miss
-// it rasterises at the phase and writes the result, and records it when the
-// placement has been seen before (a placement seen once is not kept: most
-// are never seen again). A shape that covers nothing is stored as empty
-// coverage and replays as nothing; draws that are not small solid fills are
-// declined.
+// Call order: find() a key; on a miss, seen_before() tells whether the key
+// was offered before, and only then is its coverage insert()ed: a placement
+// seen once is not kept, most are never seen again. Entries are held to a
+// budget of bytes.
 #pragma once
 
 #include <VG/openvg.h>
@@ -21,16 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
-struct Surface;
-}
-
 namespace platform::vg {
-
-struct Context;
-struct RenderState;
-struct Path;
-struct Matrix;
 
 // The steps of a phase: a sixteenth of a pixel.
 constexpr int kPhaseSteps = 16;
@@ -90,8 +75,5 @@ class CoverageCache {
   std::uint64_t clock_ = 0, lookups_ = 0, hits_ = 0;
 };
 
-// A solid fill of a shape up to 256 pixels each way, through the
-// cache of `st`. False when the draw is not of that kind.
-bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t);
 
 }  // namespace platform::vg

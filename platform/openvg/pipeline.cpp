@@ -5,7 +5,7 @@
 // Stroke: user-space vertices -> flatten -> [dash] -> stroke -> transform -> rasteriser
 // then the scanlines go through the paint's span source (paint_spans.h) and
 // the blend mode into the surface, clipped to the scissor region. A fill
-// tries the fast fills first (fast_fills.h, coverage_cache.h).
+// tries the fast fills first (fast_fills.h, small_fills.h).
 //
 // Degenerate input: a path that cannot touch the surface, whose bounds are
 // infinite or undefined, or that has nothing to draw is culled before any
@@ -21,7 +21,7 @@
 #include <cmath>
 #include <new>
 
-#include "openvg/coverage_cache.h"
+#include "openvg/small_fills.h"
 #include "openvg/fast_fills.h"
 #include "openvg/image_modes.h"
 #include "openvg/image_spans.h"

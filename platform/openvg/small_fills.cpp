@@ -1,0 +1,414 @@
+// Solid fills of small shapes, through the coverage cache. See small_fills.h.
+#include "openvg/small_fills.h"
+
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_storage_aa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "openvg/render.h"
+#include "openvg/render_state.h"
+
+namespace platform::vg {
+namespace {
+
+// Shapes up to this size (pixels, each way) filled with a solid colour are
+// rasterised at the fraction of a pixel of their translation and moved by
+// its whole pixels, so that their coverage can be kept and replayed.
+constexpr float kMovableExtent = 256;
+
+// Forwards to a renderer with every position moved by whole pixels.
+template <class Renderer>
+class OffsetRenderer {
+ public:
+  using color_type = typename Renderer::color_type;
+  OffsetRenderer(Renderer& ren, int dx, int dy) : ren_(ren), dx_(dx), dy_(dy) {}
+  void blend_hline(int x1, int y, int x2, const color_type& c, agg::cover_type cover) {
+    ren_.blend_hline(x1 + dx_, y + dy_, x2 + dx_, c, cover);
+  }
+  void blend_solid_hspan(int x, int y, int len, const color_type& c, const agg::cover_type* covers) {
+    ren_.blend_solid_hspan(x + dx_, y + dy_, len, c, covers);
+  }
+
+ private:
+  Renderer& ren_;
+  int dx_, dy_;
+};
+
+// Forwards to the surface's source-over pixels with every position moved by
+// whole pixels, for coverage that lies wholly on the surface: what the
+// clipping renderer would pass on, without its clipping.
+class OffsetPixels {
+ public:
+  using color_type = agg::rgba8;
+  OffsetPixels(SrcOverPixels& pixels, int dx, int dy) : pixels_(pixels), dx_(dx), dy_(dy) {}
+  void blend_hline(int x1, int y, int x2, const color_type& c, agg::cover_type cover) {
+    pixels_.blend_hline(x1 + dx_, y + dy_, static_cast<unsigned>(x2 - x1 + 1), c, cover);
+  }
+  void blend_solid_hspan(int x, int y, int len, const color_type& c, const agg::cover_type* covers) {
+    pixels_.blend_solid_hspan(x + dx_, y + dy_, static_cast<unsigned>(len), c, covers);
+  }
+
+ private:
+  SrcOverPixels& pixels_;
+  int dx_, dy_;
+};
+
+// Asks for the pixels of a box on the surface a few rows before they are
+// blended. A small shape touches a few pixels of each of many rows; no
+// hardware prefetcher foresees them, and waiting for each row's edge pixels
+// from memory takes longer than drawing them. Rows and columns off the
+// surface are skipped.
+class RowPrefetch {
+ public:
+  static constexpr int kRowsAhead = 6;
+  // The box x0..x1, y0..y1 (inclusive, surface pixels); its first rows are
+  // asked for at once.
+  RowPrefetch(const Surface& surface, int x0, int y0, int x1, int y1)
+      : surface_(surface), x0_(std::max(x0, 0)), x1_(std::min(x1, surface.width - 1)), y1_(std::min(y1, surface.height - 1)) {
+    for (int y = y0; y < y0 + kRowsAhead; ++y) fetch(y);
+  }
+  // Row y is about to be blended.
+  void at_row(int y) const { fetch(y + kRowsAhead); }
+
+ private:
+  [[gnu::always_inline]] void fetch(int y) const {
+    if (y < 0 || y > y1_ || x0_ > x1_) return;
+    constexpr std::size_t kLine = 64;
+    const std::uint8_t* first = surface_.pixels.data() + (static_cast<std::size_t>(y) * surface_.width + x0_) * 4;
+    const std::size_t lines = (static_cast<std::size_t>(x1_ - x0_) * 4 + 3) / kLine + 1;
+    for (std::size_t i = 0; i < lines; ++i) {
+      __builtin_prefetch(first + i * kLine, 1, 3);
+      // Compilers take a prefetch for a statement without effect and drop
+      // the loop; the empty volatile statement keeps it.
+      asm volatile("" : : "r"(first));
+    }
+  }
+  const Surface& surface_;
+  int x0_, x1_, y1_;
+};
+
+// An opaque colour written straight from the box rasteriser's rows into the
+// pixels of a plain surface, moved by whole pixels and clipped to the
+// surface: each pixel blended as the source-over pixels blend the spans of a
+// scanline, so the pixels are the same, without the scanline. The rows of
+// `box` are asked for ahead, the first ones as soon as it is made (while
+// the outline goes in).
+class DirectPixels {
+ public:
+  DirectPixels(Surface& surface, const PixelRect& box, int dx, int dy, agg::rgba8 colour)
+      : surface_(surface),
+        prefetch_(surface, box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy),
+        dx_(dx),
+        dy_(dy),
+        colour_(colour),
+        channels_{colour.r, colour.g, colour.b, 255},
+        bytes_{colour.r, colour.g, colour.b, colour.a} {}
+  void start_row(int y) {
+    const int on_surface = y + dy_;
+    prefetch_.at_row(on_surface);
+    row_ = on_surface >= 0 && on_surface < surface_.height ? surface_.row(on_surface) : nullptr;
+  }
+  void add_cell(int x, unsigned alpha) {
+    x += dx_;
+    if (row_ && x >= 0 && x < surface_.width) blend(at(x), static_cast<agg::int8u>(alpha));
+  }
+  void add_span(int x, unsigned len, unsigned alpha) {
+    if (!row_) return;
+    const int from = std::max(x + dx_, 0), to = std::min(x + dx_ + static_cast<int>(len), surface_.width);
+    if (from >= to) return;
+    std::uint8_t* p = at(from);
+    const auto count = static_cast<unsigned>(to - from);
+    if (alpha == agg::cover_mask) return fill_run(p, count, bytes_);
+    for (unsigned i = 0; i < count; ++i, p += 4) blend(p, static_cast<agg::int8u>(alpha));
+  }
+
+ private:
+  std::uint8_t* at(int x) const { return row_ + static_cast<std::ptrdiff_t>(x) * 4; }
+  // An opaque pixel all channels at once, any other as the pixels blend it.
+  void blend(std::uint8_t* p, agg::int8u alpha) const {
+    if (alpha != agg::cover_mask && p[3] == 255) return blend_opaque_one(p, channels_, alpha);
+    SrcOverPixels::blend_one(p, colour_, alpha);
+  }
+  Surface& surface_;
+  RowPrefetch prefetch_;
+  int dx_, dy_;
+  agg::rgba8 colour_;
+  Pixel16 channels_;
+  std::uint8_t bytes_[4];
+  std::uint8_t* row_ = nullptr;
+};
+
+// A small shape's placement: the translation split into whole pixels (the
+// move) and the phase, the rest rounded to 1/kPhaseSteps pixel (part of the
+// coverage).
+struct Placement {
+  int dx, dy;                   // whole pixels
+  std::int32_t phase_x, phase_y;  // in 1/kPhaseSteps pixel
+  Matrix local;                 // `t` with only the phase for its translation
+  float ex, ey;                 // the shape's half-extent on the surface
+};
+
+// Splits one coordinate of the translation into whole pixels and phase.
+void split(double v, int& whole, std::int32_t& phase) {
+  double floor = std::floor(v);
+  long steps = std::lround((v - floor) * kPhaseSteps);
+  if (steps == kPhaseSteps) steps = 0, floor += 1;
+  whole = static_cast<int>(floor);
+  phase = static_cast<std::int32_t>(steps);
+}
+
+// False when the shape is too large to be moved.
+bool place(const Path& path, const Matrix& t, Placement& out) {
+  out.ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
+  out.ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
+  if (!(out.ex <= kMovableExtent / 2 && out.ey <= kMovableExtent / 2)) return false;
+  // The extent bounds the translation only near the surface, which the
+  // caller has checked; far off it a whole pixel count must still fit an int.
+  if (!(std::fabs(t.m[6]) < 1e9f && std::fabs(t.m[7]) < 1e9f)) return false;
+  split(t.m[6], out.dx, out.phase_x);
+  split(t.m[7], out.dy, out.phase_y);
+  out.local = t;
+  out.local.m[6] = static_cast<VGfloat>(out.phase_x) / kPhaseSteps;
+  out.local.m[7] = static_cast<VGfloat>(out.phase_y) / kPhaseSteps;
+  return true;
+}
+
+CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const Placement& at) {
+  return {path.handle, path.version, t.m[0], t.m[1], t.m[3], t.m[4], at.phase_x, at.phase_y,
+          static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
+}
+
+std::int32_t read_int32(const std::uint8_t* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Source-over onto a plain surface, without mask or scissor: the only clip
+// is the surface's edge.
+bool plain_target(const Context& ctx, const Surface& surface) {
+  return !masking_active(ctx) && !surface.linear && ctx.blend_mode == VG_BLEND_SRC_OVER && !ctx.scissoring;
+}
+
+// True when pixels x0..x1, y0..y1 (inclusive), moved by the placement's
+// whole pixels, lie on the surface; points the pixels at it then.
+bool wholly_on_surface(RenderState& st, Surface& surface, const Placement& at, long long x0, long long y0, long long x1,
+                       long long y1) {
+  x0 += at.dx, x1 += at.dx, y0 += at.dy, y1 += at.dy;
+  if (x0 < 0 || y0 < 0 || x1 >= surface.width || y1 >= surface.height) return false;
+  st.buffer.attach(surface.pixels.data(), static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height),
+                   surface.width * 4);
+  return true;
+}
+
+// Stored coverage, as AGG serialises it (a box, then rows of spans), written
+// straight into the pixels when nothing clips it: source-over onto a plain
+// surface without mask or scissor, the coverage wholly on the surface. The
+// pixel format gets the calls the clipping renderer would have given it, so
+// the pixels are the same; only the clipping and the adaptor's steps are
+// saved. `data` holds more than its bounds. False when the draw is not of that kind.
+bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
+                      const Placement& at, agg::rgba8 colour) {
+  if (!plain_target(ctx, surface)) return false;
+  const std::uint8_t* p = data.data();
+  if (!wholly_on_surface(st, surface, at, read_int32(p), read_int32(p + 4), read_int32(p + 8), read_int32(p + 12)))
+    return false;
+  SrcOverPixels& pixels = st.src_over_pixels;
+  const RowPrefetch prefetch(surface, read_int32(p) + at.dx, read_int32(p + 4) + at.dy, read_int32(p + 8) + at.dx,
+                             read_int32(p + 12) + at.dy);
+  const std::uint8_t* const end = p + data.size();
+  for (p += 16; p < end;) {
+    const std::uint8_t* const row = p;
+    const int y = read_int32(p + 4) + at.dy;
+    prefetch.at_row(y);
+    const std::int32_t spans = read_int32(p + 8);
+    p += 12;
+    for (std::int32_t i = 0; i < spans; ++i) {
+      const int x = read_int32(p) + at.dx, len = read_int32(p + 4);
+      p += 8;
+      if (len < 0) {
+        pixels.blend_hline(x, y, static_cast<unsigned>(-len), colour, *p);
+        p += 1;
+      } else {
+        pixels.blend_solid_hspan(x, y, static_cast<unsigned>(len), colour, p);
+        p += len;
+      }
+    }
+    p = row + read_int32(row);
+  }
+  return true;
+}
+
+void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
+            const Placement& at, agg::rgba8 colour) {
+  // Only the bounds: empty coverage, whose bounds (INT_MAX, ...) cannot be moved.
+  if (data.size() <= 4 * sizeof(std::int32_t)) return;
+  if (replay_unclipped(ctx, st, surface, data, at, colour)) return;
+  agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), at.dx, at.dy);
+  agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
+  with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
+}
+
+// The box the shape lies in at its phase, with a margin.
+PixelRect placed_box(const Path& path, const Placement& at) {
+  const Matrix& local = at.local;
+  const float mx = local.m[0] * path.centre_x + local.m[3] * path.centre_y + local.m[6];
+  const float my = local.m[1] * path.centre_x + local.m[4] * path.centre_y + local.m[7];
+  return {static_cast<int>(std::floor(mx - at.ex)) - 2, static_cast<int>(std::floor(my - at.ey)) - 2,
+          static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
+}
+
+// Points the converters at the path under the placement's transform. A
+// small shape's curves need no bounding; the box a stroke or a large fill
+// left would judge them where they do not lie.
+void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
+  st.fill_bounds.reset();
+  st.source.attach(path.vertices);
+  st.transform = to_agg(at.local);
+  st.fill_curves.approximation_scale(kCurveAccuracy);
+  st.small_curves.approximation_scale(kCurveAccuracy);
+}
+
+// Anti-aliased shapes go through the box rasteriser, whose cells and
+// scanlines are AGG's own; without anti-aliasing, through AGG's rasteriser
+// (its coverage threshold).
+bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
+
+// The 1/256 pixel coordinates of a shape within this many pixels of its
+// origin cannot overflow when moved by a phase.
+constexpr int kMovableOutlineReach = 1 << 22;
+
+// Hands the shape at its phase to the box rasteriser. A path filled before
+// takes its outline at this size from the outline cache (flattened at no
+// translation the first time), moved by the phase in 1/256 pixel; any other
+// is flattened where it lies.
+void add_outline(RenderState& st, const Path& path, const Placement& at, const PixelRect& box, bool reused) {
+  const bool movable = reused && std::max({-box.x0, -box.y0, box.x1, box.y1}) < kMovableOutlineReach;
+  if (!movable) {
+    prepare_outline(st, path, at);
+    return st.box_raster.add_path(st.small_curves);
+  }
+  const Matrix& m = at.local;
+  const OutlineKey key{path.handle, path.version, m.m[0], m.m[1], m.m[3], m.m[4]};
+  const std::vector<OutlinePoint>* points = st.outlines.find(key);
+  if (!points) {
+    Placement unmoved = at;
+    unmoved.local.m[6] = unmoved.local.m[7] = 0;
+    prepare_outline(st, path, unmoved);
+    std::vector<OutlinePoint>& flat = st.outlines.insert(key);
+    BoxRaster::flatten(st.small_curves, flat);
+    points = &flat;
+  }
+  constexpr int kStep = agg::poly_subpixel_scale / kPhaseSteps;  // one phase step in 1/256 pixel
+  st.box_raster.add_points(*points, at.phase_x * kStep, at.phase_y * kStep);
+  if (points->size() > OutlineCache::kMostPoints) st.outlines.forget(key);
+}
+
+// Rasterises the whole shape at its phase, wherever the surface and the
+// scissor cut it (they clip when the coverage is written), with AGG's
+// rasteriser.
+void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
+  prepare_rasterizer(st, ctx, placed_box(path, at), to_agg(ctx.fill_rule));
+  prepare_outline(st, path, at);
+  st.rasterizer.add_path(st.fill_curves);
+}
+
+// Writes what the rasteriser holds, moved by the whole pixels, and records
+// it on the way into st.recording when `record`; false when the rasteriser
+// holds nothing.
+bool write_and_record(Context& ctx, RenderState& st, Surface& surface, const Placement& at, agg::rgba8 colour,
+                      bool record) {
+  if (!st.rasterizer.rewind_scanlines()) return false;
+  if (record) st.recording.prepare();
+  st.packed.reset(st.rasterizer.min_x(), st.rasterizer.max_x());
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
+    while (st.rasterizer.sweep_scanline(st.packed)) {
+      agg::render_scanline_aa_solid(st.packed, moved, colour);
+      if (record) st.recording.render(st.packed);
+    }
+  });
+  return true;
+}
+
+// The same through the box rasteriser; false when it holds nothing.
+bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const Path& path, const Placement& at,
+                          agg::rgba8 colour, bool reused, bool record) {
+  const PixelRect box = placed_box(path, at);
+  if (!st.box_raster.start(box, to_agg(ctx.fill_rule))) {
+    rasterize_placed(ctx, st, path, at);
+    return write_and_record(ctx, st, surface, at, colour, record);
+  }
+  if (!record && colour.a == agg::rgba8::base_mask && plain_target(ctx, surface)) {
+    DirectPixels direct(surface, box, at.dx, at.dy, colour);
+    add_outline(st, path, at, box, reused);
+    return st.box_raster.sweep_into(direct);
+  }
+  const RowPrefetch prefetch(surface, box.x0 + at.dx, box.y0 + at.dy, box.x1 + at.dx, box.y1 + at.dy);
+  add_outline(st, path, at, box, reused);
+  if (record) st.recording.prepare();
+  const auto write = [&](auto& moved) {
+    return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
+      prefetch.at_row(line.y() + at.dy);
+      agg::render_scanline_aa_solid(line, moved, colour);
+      if (record) st.recording.render(line);
+    });
+  };
+  if (plain_target(ctx, surface) && wholly_on_surface(st, surface, at, box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1)) {
+    OffsetPixels moved(st.src_over_pixels, at.dx, at.dy);
+    return write(moved);
+  }
+  bool drawn = false;
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
+    drawn = write(moved);
+  });
+  return drawn;
+}
+
+// Stores what write_and_record() recorded (nothing when `drawn` is false:
+// empty coverage).
+void store(RenderState& st, const CoverageKey& key, bool drawn) {
+  const std::size_t bytes = drawn ? st.recording.byte_size() : 0;
+  std::vector<std::uint8_t>& data = st.coverage.insert(key, bytes);
+  if (drawn) st.recording.serialize(data.data());
+}
+
+}  // namespace
+
+// Through the cache only when the path has been filled before (most paths
+// are filled once) and the placement has been seen before.
+bool fill_small_solid(Context& ctx, RenderState& st, Surface& surface, Path& path, const Matrix& t) {
+  Paint& paint = fill_paint(ctx);
+  if (!paints_one_colour(paint)) return false;
+  Placement at;
+  if (!place(path, t, at)) return false;
+  const agg::rgba8 colour = to_agg(color_transformed(ctx, paint.solid));
+  const CoverageKey key = key_of(ctx, path, t, at);
+  const bool reused = ++path.fills > 1;
+  if (reused)
+    if (const std::vector<std::uint8_t>* data = st.coverage.find(key)) {
+      replay(ctx, st, surface, *data, at, colour);
+      return true;
+    }
+  const bool record = reused && st.coverage.seen_before(key);
+  bool drawn;
+  if (uses_box_raster(ctx)) {
+    drawn = box_write_and_record(ctx, st, surface, path, at, colour, reused, record);
+  } else {
+    rasterize_placed(ctx, st, path, at);
+    drawn = write_and_record(ctx, st, surface, at, colour, record);
+  }
+  if (record) store(st, key, drawn);
+  return true;
+}
+
+CoverageStats coverage_stats(const RenderState& state) {
+  const CoverageCache& c = state.coverage;
+  return {c.lookups(), c.hits(), c.entries(), c.bytes()};
+}
+
+}  // namespace platform::vg
