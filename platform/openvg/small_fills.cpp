@@ -160,7 +160,13 @@ void split(double v, int& whole, std::int32_t& phase) {
   phase = static_cast<std::int32_t>(steps);
 }
 
-// False when the shape is too large to be moved.
+// A shape is placed only where its own coordinates, at its phase, lie
+// within this many pixels of its origin: their 1/256 pixel then fits 32
+// bits with room to be moved (a path far out, brought back by the
+// translation, takes the general path, which transforms it first).
+constexpr float kMovableReach = 1 << 22;
+
+// False when the shape is too large, or too far from its origin, to be moved.
 bool place(const Path& path, const Matrix& t, Placement& out) {
   out.ex = std::fabs(t.m[0]) * path.half_width + std::fabs(t.m[3]) * path.half_height;
   out.ey = std::fabs(t.m[1]) * path.half_width + std::fabs(t.m[4]) * path.half_height;
@@ -173,7 +179,10 @@ bool place(const Path& path, const Matrix& t, Placement& out) {
   out.local = t;
   out.local.m[6] = static_cast<VGfloat>(out.phase_x) / kPhaseSteps;
   out.local.m[7] = static_cast<VGfloat>(out.phase_y) / kPhaseSteps;
-  return true;
+  const Matrix& m = out.local;
+  const float cx = m.m[0] * path.centre_x + m.m[3] * path.centre_y + m.m[6];
+  const float cy = m.m[1] * path.centre_x + m.m[4] * path.centre_y + m.m[7];
+  return std::fabs(cx) < kMovableReach && std::fabs(cy) < kMovableReach;
 }
 
 CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const Placement& at) {
@@ -277,17 +286,12 @@ void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
 // (its coverage threshold).
 bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
 
-// The 1/256 pixel coordinates of a shape within this many pixels of its
-// origin cannot overflow when moved by a phase.
-constexpr int kMovableOutlineReach = 1 << 22;
-
 // Hands the shape at its phase to the box rasteriser. A path filled before
 // takes its outline at this size from the outline cache (flattened at no
 // translation the first time), moved by the phase in 1/256 pixel; any other
 // is flattened where it lies.
-void add_outline(RenderState& st, const Path& path, const Placement& at, const PixelRect& box, bool reused) {
-  const bool movable = reused && std::max({-box.x0, -box.y0, box.x1, box.y1}) < kMovableOutlineReach;
-  if (!movable) {
+void add_outline(RenderState& st, const Path& path, const Placement& at, bool reused) {
+  if (!reused) {
     prepare_outline(st, path, at);
     return st.box_raster.add_path(st.small_curves);
   }
@@ -344,11 +348,11 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
   }
   if (!record && colour.a == agg::rgba8::base_mask && plain_target(ctx, surface)) {
     DirectPixels direct(surface, box, at.dx, at.dy, colour);
-    add_outline(st, path, at, box, reused);
+    add_outline(st, path, at, reused);
     return st.box_raster.sweep_into(direct);
   }
   const RowPrefetch prefetch(surface, box.x0 + at.dx, box.y0 + at.dy, box.x1 + at.dx, box.y1 + at.dy);
-  add_outline(st, path, at, box, reused);
+  add_outline(st, path, at, reused);
   if (record) st.recording.prepare();
   const auto write = [&](auto& moved) {
     return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
