@@ -56,7 +56,8 @@ void BoxRaster::close() {
   if (y1 == y2) return;
   const int cy = ey - grid.y0;
   if (cy < 0 || cy >= grid.height) return;  // cannot happen inside the clip box
-  const RowCells row{grid.cells + static_cast<std::size_t>(cy) * grid.width, grid.rows[cy].touched, grid.x0, grid.width};
+  Cell* const cells = grid.cells + static_cast<std::size_t>(cy) * grid.width;
+  const RowCells row{cells, grid.rows[cy].touched, grid.x0, grid.width};
   if (ex1 == ex2) return row.add(ex1, y2 - y1, (fx1 + fx2) * (y2 - y1));
 
   // A run of adjacent cells on the row.

@@ -67,7 +67,10 @@ class RowPrefetch {
   // The box x0..x1, y0..y1 (inclusive, surface pixels); its first rows are
   // asked for at once.
   RowPrefetch(const Surface& surface, int x0, int y0, int x1, int y1)
-      : surface_(surface), x0_(std::max(x0, 0)), x1_(std::min(x1, surface.width - 1)), y1_(std::min(y1, surface.height - 1)) {
+      : surface_(surface),
+        x0_(std::max(x0, 0)),
+        x1_(std::min(x1, surface.width - 1)),
+        y1_(std::min(y1, surface.height - 1)) {
     for (int y = y0; y < y0 + kRowsAhead; ++y) fetch(y);
   }
   // Row y is about to be blended.

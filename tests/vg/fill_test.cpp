@@ -345,7 +345,8 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
         const std::vector<std::uint8_t> exact = render(shape, fx, fy, true);
         const auto placed = render_each(shape, fx, fy, false);
         for (std::size_t n = 0; n < placed.size(); ++n)
-          EXPECT_EQ(placed[n], exact) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule << " fill " << n;
+          EXPECT_EQ(placed[n], exact) << shape.name << " at +" << fx << ", +" << fy << " rule " << rule
+                                      << " fill " << n;
       }
   }
   for (const Shape& shape : shapes) vgDestroyPath(shape.path);
