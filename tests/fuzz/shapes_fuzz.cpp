@@ -6,6 +6,7 @@
 // the errors that hostile arguments are allowed to raise.
 #include <VG/openvg.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -113,10 +114,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Calls stop being made once an input has drawn for this long. Every call is
+// bounded, but on the 720 x 576 canvas one can be a stroke far wider than the
+// surface around an arc of 64 turns, a few milliseconds of work natively and
+// half a second under the fuzzing instrumentation; many of them in one input
+// would pass the hang timeout without anything hanging. A call that never
+// ends still does.
+constexpr std::chrono::seconds kDrawingBudget{2};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   Start(720, 576);
-  for (int calls = 0; !in.done() && calls < 256; ++calls) one_call(in);
+  const auto stop = std::chrono::steady_clock::now() + kDrawingBudget;
+  for (int calls = 0; !in.done() && calls < 256 && std::chrono::steady_clock::now() < stop; ++calls) one_call(in);
   ClipEnd();
   vgGetError();
   return 0;
