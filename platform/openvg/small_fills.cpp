@@ -229,13 +229,10 @@ bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, con
   if (!wholly_on_surface(st, surface, at, read_int32(p), read_int32(p + 4), read_int32(p + 8), read_int32(p + 12)))
     return false;
   SrcOverPixels& pixels = st.src_over_pixels;
-  const RowPrefetch prefetch(surface, read_int32(p) + at.dx, read_int32(p + 4) + at.dy, read_int32(p + 8) + at.dx,
-                             read_int32(p + 12) + at.dy);
   const std::uint8_t* const end = p + data.size();
   for (p += 16; p < end;) {
     const std::uint8_t* const row = p;
     const int y = read_int32(p + 4) + at.dy;
-    prefetch.at_row(y);
     const std::int32_t spans = read_int32(p + 8);
     p += 12;
     for (std::int32_t i = 0; i < spans; ++i) {
