@@ -162,16 +162,15 @@ class SrcOverPixels : public SrcOverBase {
         blend_one(p + 4, c, covers[i + 1]);
       }
     }
-    if (i == len) return;
-    if (p[3] == 255) return blend_opaque_one(p, Pixel16{c.r, c.g, c.b, 255}, covers[i]);
-    blend_one(p, c, covers[i]);
+    if (i < len) blend_one(p, c, covers[i]);
   }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
   }
-  // One pixel at one coverage, as every span above blends it.
+  // One pixel at one coverage, as every span above blends it: an opaque
+  // colour onto an opaque pixel all channels at once.
   [[gnu::always_inline]] static void blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover);
 
  private:
@@ -189,6 +188,8 @@ inline void SrcOverPixels::blend_one(std::uint8_t* p, const color_type& c, agg::
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     return;
   }
+  if (c.a == color_type::base_mask && p[3] == color_type::base_mask)
+    return blend_opaque_one(p, Pixel16{c.r, c.g, c.b, 255}, cover);
   SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, cover);
 }
 

@@ -107,7 +107,6 @@ class DirectPixels {
         dx_(dx),
         dy_(dy),
         colour_(colour),
-        channels_{colour.r, colour.g, colour.b, 255},
         bytes_{colour.r, colour.g, colour.b, colour.a} {}
   void start_row(int y) {
     const int on_surface = y + dy_;
@@ -116,7 +115,7 @@ class DirectPixels {
   }
   void add_cell(int x, unsigned alpha) {
     x += dx_;
-    if (row_ && x >= 0 && x < surface_.width) blend(at(x), static_cast<agg::int8u>(alpha));
+    if (row_ && x >= 0 && x < surface_.width) SrcOverPixels::blend_one(at(x), colour_, static_cast<agg::int8u>(alpha));
   }
   void add_span(int x, unsigned len, unsigned alpha) {
     if (!row_) return;
@@ -125,21 +124,15 @@ class DirectPixels {
     std::uint8_t* p = at(from);
     const auto count = static_cast<unsigned>(to - from);
     if (alpha == agg::cover_mask) return fill_run(p, count, bytes_);
-    for (unsigned i = 0; i < count; ++i, p += 4) blend(p, static_cast<agg::int8u>(alpha));
+    for (unsigned i = 0; i < count; ++i, p += 4) SrcOverPixels::blend_one(p, colour_, static_cast<agg::int8u>(alpha));
   }
 
  private:
   std::uint8_t* at(int x) const { return row_ + static_cast<std::ptrdiff_t>(x) * 4; }
-  // An opaque pixel all channels at once, any other as the pixels blend it.
-  void blend(std::uint8_t* p, agg::int8u alpha) const {
-    if (alpha != agg::cover_mask && p[3] == 255) return blend_opaque_one(p, channels_, alpha);
-    SrcOverPixels::blend_one(p, colour_, alpha);
-  }
   Surface& surface_;
   RowPrefetch prefetch_;
   int dx_, dy_;
   agg::rgba8 colour_;
-  Pixel16 channels_;
   std::uint8_t bytes_[4];
   std::uint8_t* row_ = nullptr;
 };
@@ -271,13 +264,11 @@ PixelRect placed_box(const Path& path, const Placement& at) {
 }
 
 // Points the converters at the path under the placement's transform. A
-// small shape's curves need no bounding; the box a stroke or a large fill
-// left would judge them where they do not lie.
+// small shape's curves need no bounding, so they go through small_curves,
+// never through the bounder a stroke or a large fill left its box in.
 void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
-  st.fill_bounds.reset();
   st.source.attach(path.vertices);
   st.transform = to_agg(at.local);
-  st.fill_curves.approximation_scale(kCurveAccuracy);
   st.small_curves.approximation_scale(kCurveAccuracy);
 }
 
@@ -317,7 +308,7 @@ void add_outline(RenderState& st, const Path& path, const Placement& at, bool re
 void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
   prepare_rasterizer(st, ctx, placed_box(path, at), to_agg(ctx.fill_rule));
   prepare_outline(st, path, at);
-  st.rasterizer.add_path(st.fill_curves);
+  st.rasterizer.add_path(st.small_curves);
 }
 
 // Writes what the rasteriser holds, moved by the whole pixels, and records
