@@ -60,7 +60,7 @@ class CoverageCache {
     std::vector<std::uint8_t> data;
   };
   static constexpr std::size_t kProbe = 8;
-  static constexpr std::size_t kFirstSlots = 1024, kMostSlots = std::size_t{1} << 15;
+  static constexpr std::size_t kFirstSlots = 1024, kMostSlots = std::size_t{1} << 16;
   static constexpr std::size_t kSeenSlots = 65536;
 
   static std::uint64_t hash_of(const CoverageKey& key);

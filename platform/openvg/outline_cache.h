@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "openvg/box_raster.h"
+#include "openvg/path.h"
 
 namespace platform::vg {
 
@@ -46,6 +47,49 @@ class OutlineCache {
     std::vector<OutlinePoint> points;
   };
   static std::size_t slot_of(const OutlineKey& key);
+  std::vector<Entry> slots_;  // made at the first insert()
+};
+
+// A vertex of a flattened outline before it is placed: in pixels, from
+// where the path's first vertex lands.
+struct FlatPoint {
+  double x, y;
+  OutlinePoint::Command command;
+};
+
+// Outlines of paths filled for the first time, found by their shape: a
+// balloon is a new path every frame, of the same size, somewhere else. A
+// path matches a stored shape when, under the same linear part, its vertices
+// less its first one lie within kTolerance pixels of the stored shape's
+// (those of a moved shape differ only by their rounding); the stored outline
+// is then moved to where its first vertex lands. Only paths with curves and
+// at most kMostVertices vertices are kept, and their outlines only up to
+// OutlineCache::kMostPoints points; the table is direct-mapped.
+class ShapeOutlineCache {
+ public:
+  static constexpr std::size_t kSlots = 4096;
+  static constexpr std::size_t kMostVertices = 64;
+  static constexpr double kTolerance = 1.0 / 1024;
+
+  // Whether a path of these vertices can be kept.
+  static bool keeps(const std::vector<Vertex>& vertices);
+  // The outline stored for this shape under `linear` (a, b, c, d of the
+  // matrix), or nullptr; `vertices` as keeps() took them.
+  const std::vector<FlatPoint>* find(const std::vector<Vertex>& vertices, const float linear[4]) const;
+  // The slot's buffer, emptied, now under this shape.
+  std::vector<FlatPoint>& insert(const std::vector<Vertex>& vertices, const float linear[4]);
+  // Lets go of the entry for this shape and its memory.
+  void forget(const std::vector<Vertex>& vertices, const float linear[4]);
+
+ private:
+  struct Entry {
+    bool used = false;
+    float linear[4] = {};
+    std::vector<Vertex> shape;  // the vertices less the first one's position
+    std::vector<FlatPoint> points;
+  };
+  static std::size_t slot_of(const std::vector<Vertex>& vertices, const float linear[4]);
+  static bool matches(const Entry& e, const std::vector<Vertex>& vertices, const float linear[4]);
   std::vector<Entry> slots_;  // made at the first insert()
 };
 

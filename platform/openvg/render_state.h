@@ -19,7 +19,6 @@
 #include <agg_renderer_mclip.h>
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_p.h>
-#include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
 #include <agg_trans_affine.h>
@@ -36,6 +35,7 @@
 #include "openvg/centre_sampling.h"
 #include "openvg/context.h"
 #include "openvg/coverage_cache.h"
+#include "openvg/coverage_record.h"
 #include "openvg/outline_cache.h"
 #include "openvg/fast_fills.h"
 #include "openvg/linear_light.h"
@@ -341,7 +341,8 @@ struct RenderState {
   BoxRaster box_raster;  // small solid shapes
   CoverageCache coverage;
   OutlineCache outlines;  // flattened outlines of small shapes filled before
-  agg::scanline_storage_aa8 recording;  // coverage on its way into the cache
+  ShapeOutlineCache shapes;  // and of new paths, by their shape
+  CoverageRecording recording;  // coverage on its way into the cache
 };
 
 // --- OpenVG to AGG mappings ---------------------------------------------------

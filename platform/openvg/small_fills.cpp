@@ -2,7 +2,6 @@
 #include "openvg/small_fills.h"
 
 #include <agg_renderer_scanline.h>
-#include <agg_scanline_storage_aa.h>
 
 #include <algorithm>
 #include <cmath>
@@ -186,12 +185,6 @@ CoverageKey key_of(const Context& ctx, const Path& path, const Matrix& t, const 
           static_cast<std::uint32_t>(ctx.fill_rule), static_cast<std::uint32_t>(ctx.rendering_quality)};
 }
 
-std::int32_t read_int32(const std::uint8_t* p) {
-  std::int32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // Source-over onto a plain surface, without mask or scissor: the only clip
 // is the surface's edge.
 bool plain_target(const Context& ctx, const Surface& surface) {
@@ -209,49 +202,54 @@ bool wholly_on_surface(RenderState& st, Surface& surface, const Placement& at, l
   return true;
 }
 
-// Stored coverage, as AGG serialises it (a box, then rows of spans), written
-// straight into the pixels when nothing clips it: source-over onto a plain
-// surface without mask or scissor, the coverage wholly on the surface. The
-// pixel format gets the calls the clipping renderer would have given it, so
-// the pixels are the same; only the clipping and the adaptor's steps are
-// saved. `data` holds more than its bounds. False when the draw is not of that kind.
-bool replay_unclipped(const Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
-                      const Placement& at, agg::rgba8 colour) {
-  if (!plain_target(ctx, surface)) return false;
-  const std::uint8_t* p = data.data();
-  if (!wholly_on_surface(st, surface, at, read_int32(p), read_int32(p + 4), read_int32(p + 8), read_int32(p + 12)))
-    return false;
-  SrcOverPixels& pixels = st.src_over_pixels;
-  const std::uint8_t* const end = p + data.size();
-  for (p += 16; p < end;) {
-    const std::uint8_t* const row = p;
-    const int y = read_int32(p + 4) + at.dy;
-    const std::int32_t spans = read_int32(p + 8);
-    p += 12;
-    for (std::int32_t i = 0; i < spans; ++i) {
-      const int x = read_int32(p) + at.dx, len = read_int32(p + 4);
-      p += 8;
-      if (len < 0) {
-        pixels.blend_hline(x, y, static_cast<unsigned>(-len), colour, *p);
-        p += 1;
-      } else {
-        pixels.blend_solid_hspan(x, y, static_cast<unsigned>(len), colour, p);
-        p += len;
-      }
-    }
-    p = row + read_int32(row);
+// Forwards a record's spans to the surface's source-over pixels in one
+// colour, for coverage that lies wholly on the surface.
+class RecordToPixels {
+ public:
+  RecordToPixels(SrcOverPixels& pixels, agg::rgba8 colour) : pixels_(pixels), colour_(colour) {}
+  void blend_hline(int x, int y, unsigned len, agg::cover_type cover) { pixels_.blend_hline(x, y, len, colour_, cover); }
+  void blend_solid_hspan(int x, int y, unsigned len, const agg::cover_type* covers) {
+    pixels_.blend_solid_hspan(x, y, len, colour_, covers);
   }
-  return true;
-}
 
+ private:
+  SrcOverPixels& pixels_;
+  agg::rgba8 colour_;
+};
+
+// Forwards a record's spans to a renderer, which clips them, in one colour.
+template <class Renderer>
+class RecordToRenderer {
+ public:
+  RecordToRenderer(Renderer& ren, agg::rgba8 colour) : ren_(ren), colour_(colour) {}
+  void blend_hline(int x, int y, unsigned len, agg::cover_type cover) {
+    ren_.blend_hline(x, y, x + static_cast<int>(len) - 1, colour_, cover);
+  }
+  void blend_solid_hspan(int x, int y, unsigned len, const agg::cover_type* covers) {
+    ren_.blend_solid_hspan(x, y, static_cast<int>(len), colour_, covers);
+  }
+
+ private:
+  Renderer& ren_;
+  agg::rgba8 colour_;
+};
+
+// Stored coverage, moved by the placement's whole pixels. Coverage wholly
+// on a plain surface goes straight into the pixels, which get the calls the
+// clipping renderer would have given them, so the pixels are the same;
+// anything else goes through the renderer, which clips it.
 void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
             const Placement& at, agg::rgba8 colour) {
-  // Only the bounds: empty coverage, whose bounds (INT_MAX, ...) cannot be moved.
-  if (data.size() <= 4 * sizeof(std::int32_t)) return;
-  if (replay_unclipped(ctx, st, surface, data, at, colour)) return;
-  agg::serialized_scanlines_adaptor_aa8 coverage(data.data(), static_cast<unsigned>(data.size()), at.dx, at.dy);
-  agg::serialized_scanlines_adaptor_aa8::embedded_scanline line;
-  with_renderer(ctx, st, surface, [&](auto& ren) { agg::render_scanlines_aa_solid(coverage, line, ren, colour); });
+  if (data.size() <= CoverageRecording::kHeaderBytes) return;  // empty coverage
+  const RecordBounds b = record_bounds(data.data());
+  if (plain_target(ctx, surface) && wholly_on_surface(st, surface, at, b.x0, b.y0, b.x1, b.y1)) {
+    RecordToPixels out(st.src_over_pixels, colour);
+    return for_each_span(data.data(), data.size(), at.dx, at.dy, out);
+  }
+  with_renderer(ctx, st, surface, [&](auto& ren) {
+    RecordToRenderer<std::remove_reference_t<decltype(ren)>> out(ren, colour);
+    for_each_span(data.data(), data.size(), at.dx, at.dy, out);
+  });
 }
 
 // The box the shape lies in at its phase, with a margin.
@@ -277,12 +275,49 @@ void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
 // (its coverage threshold).
 bool uses_box_raster(const Context& ctx) { return ctx.rendering_quality != VG_RENDERING_QUALITY_NONANTIALIASED; }
 
+// Hands a path filled for the first time to the box rasteriser through the
+// shape cache: the outline of a path of its shape, flattened where its first
+// vertex was the origin, moved to where this path's first vertex lands.
+void add_shape_outline(RenderState& st, const Path& path, const Placement& at) {
+  const Matrix& m = at.local;
+  const float linear[4] = {m.m[0], m.m[1], m.m[3], m.m[4]};
+  const Vertex& first = path.vertices.front();
+  const double a = m.m[0], b = m.m[1], c = m.m[3], d = m.m[4];
+  const double first_x = a * first.x + c * first.y, first_y = b * first.x + d * first.y;
+  const std::vector<FlatPoint>* points = st.shapes.find(path.vertices, linear);
+  if (!points) {
+    st.source.attach(path.vertices);
+    st.transform = agg::trans_affine(a, b, c, d, -first_x, -first_y);
+    st.small_curves.approximation_scale(kCurveAccuracy);
+    std::vector<FlatPoint>& flat = st.shapes.insert(path.vertices, linear);
+    double x, y;
+    unsigned cmd;
+    st.small_curves.rewind(0);
+    while (!agg::is_stop(cmd = st.small_curves.vertex(&x, &y))) {
+      if (agg::is_move_to(cmd)) flat.push_back({x, y, OutlinePoint::kMove});
+      else if (agg::is_vertex(cmd)) flat.push_back({x, y, OutlinePoint::kLine});
+      else if (agg::is_close(cmd)) flat.push_back({0, 0, OutlinePoint::kClose});
+    }
+    points = &flat;
+  }
+  const double to_x = first_x + m.m[6], to_y = first_y + m.m[7];
+  const auto upscale = [](double v) { return agg::ras_conv_int_sat::upscale(v); };
+  BoxRaster& raster = st.box_raster;
+  for (const FlatPoint& p : *points) {
+    if (p.command == OutlinePoint::kMove) raster.move_to(upscale(p.x + to_x), upscale(p.y + to_y));
+    else if (p.command == OutlinePoint::kLine) raster.line_to(upscale(p.x + to_x), upscale(p.y + to_y));
+    else raster.close();
+  }
+  if (points->size() > OutlineCache::kMostPoints) st.shapes.forget(path.vertices, linear);
+}
+
 // Hands the shape at its phase to the box rasteriser. A path filled before
 // takes its outline at this size from the outline cache (flattened at no
 // translation the first time), moved by the phase in 1/256 pixel; any other
 // is flattened where it lies.
 void add_outline(RenderState& st, const Path& path, const Placement& at, bool reused) {
   if (!reused) {
+    if (ShapeOutlineCache::keeps(path.vertices)) return add_shape_outline(st, path, at);
     prepare_outline(st, path, at);
     return st.box_raster.add_path(st.small_curves);
   }
@@ -317,7 +352,7 @@ void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Pla
 bool write_and_record(Context& ctx, RenderState& st, Surface& surface, const Placement& at, agg::rgba8 colour,
                       bool record) {
   if (!st.rasterizer.rewind_scanlines()) return false;
-  if (record) st.recording.prepare();
+  if (record) st.recording.prepare(st.rasterizer.min_x(), st.rasterizer.min_y());
   st.packed.reset(st.rasterizer.min_x(), st.rasterizer.max_x());
   with_renderer(ctx, st, surface, [&](auto& ren) {
     OffsetRenderer<std::remove_reference_t<decltype(ren)>> moved(ren, at.dx, at.dy);
@@ -344,7 +379,7 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
   }
   const RowPrefetch prefetch(surface, box.x0 + at.dx, box.y0 + at.dy, box.x1 + at.dx, box.y1 + at.dy);
   add_outline(st, path, at, reused);
-  if (record) st.recording.prepare();
+  if (record) st.recording.prepare(box.x0, box.y0);
   const auto write = [&](auto& moved) {
     return st.box_raster.sweep(st.packed, [&](const agg::scanline_p8& line) {
       prefetch.at_row(line.y() + at.dy);
@@ -365,8 +400,9 @@ bool box_write_and_record(Context& ctx, RenderState& st, Surface& surface, const
 }
 
 // Stores what write_and_record() recorded (nothing when `drawn` is false:
-// empty coverage).
+// empty coverage). A recording that did not fit its form is not kept.
 void store(RenderState& st, const CoverageKey& key, bool drawn) {
+  if (drawn && !st.recording.fits()) return;
   const std::size_t bytes = drawn ? st.recording.byte_size() : 0;
   std::vector<std::uint8_t>& data = st.coverage.insert(key, bytes);
   if (drawn) st.recording.serialize(data.data());

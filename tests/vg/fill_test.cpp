@@ -396,6 +396,39 @@ TEST_F(FillTest, ASmallShapeFarFromItsOriginIsDrawnWhereItLies) {
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(FillTest, ANewPathOfAShapeSeenBeforeIsDrawnAsItself) {
+  // A balloon is a new path every frame, the same shape somewhere else; its
+  // outline may be found by its shape. Each new disc, wherever it lies and
+  // whatever came before, must give its own exact rendering's pixels to
+  // within a level: not those of a disc a hundredth of a pixel larger, drawn
+  // just before in the same place, nor those of the same disc under another scale.
+  const struct {
+    float x, y, r, scale;
+  } discs[] = {
+      {20.3f, 21.7f, 6, 1},    {40.61f, 22.13f, 6, 1},  {20.3f, 21.7f, 6.01f, 1}, {20.3f, 21.7f, 6, 1},
+      {33.37f, 40.9f, 6, 1},   {16.2f, 15.4f, 6, 1.5f}, {45.5f, 45.5f, 6, 1},      {30.01f, 12.99f, 9.5f, 1},
+      {31.27f, 41.63f, 9.5f, 1}, {30.01f, 12.99f, 9.51f, 1},
+  };
+  for (const auto& d : discs) {
+    const auto draw = [&](bool exact) {
+      fill_surface({255, 255, 255, 255});
+      if (exact) black_gradient();
+      else set_colour(0, 0, 0, 1);
+      vgLoadIdentity();
+      vgScale(d.scale, d.scale);
+      VGPath p = circle(d.x, d.y, d.r);
+      vgDrawPath(p, VG_FILL_PATH);
+      vgDestroyPath(p);
+      return pixels();
+    };
+    const std::vector<std::uint8_t> exact = draw(true), placed = draw(false);
+    int worst = 0;
+    for (std::size_t k = 0; k < exact.size(); ++k) worst = std::max(worst, std::abs(exact[k] - placed[k]));
+    EXPECT_LE(worst, 1) << "disc r " << d.r << " at " << d.x << ", " << d.y << " scale " << d.scale;
+  }
+  EXPECT_NO_VG_ERROR();
+}
+
 TEST_F(FillTest, ChangingAPathOrTheStateChangesWhatIsDrawn) {
   VGPath p = rectangle(0, 0, 3.5f, 3.5f);  // not on pixel boundaries: rasterised
   vgTranslate(10.25f, 10.25f);
