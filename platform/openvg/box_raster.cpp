@@ -55,7 +55,7 @@ void BoxRaster::close() {
   const int fx1 = x1 & kMask, fx2 = x2 & kMask;
   if (y1 == y2) return;
   const int cy = ey - grid.y0;
-  if (cy < 0 || cy >= grid.height) return;  // cannot happen inside the clip box
+  if (static_cast<unsigned>(cy) >= static_cast<unsigned>(grid.height)) return;  // cannot happen inside the clip box
   Cell* const cells = grid.cells + static_cast<std::size_t>(cy) * grid.width;
   const RowCells row{cells, grid.rows[cy].touched, grid.x0, grid.width};
   if (ex1 == ex2) return row.add(ex1, y2 - y1, (fx1 + fx2) * (y2 - y1));

@@ -143,7 +143,7 @@ class BoxRaster {
     int x0, width;
     void add(int x, int cover, int area) const {
       const int cx = x - x0;
-      if (cx < 0 || cx >= width) return;  // cannot happen inside the clip box
+      if (static_cast<unsigned>(cx) >= static_cast<unsigned>(width)) return;  // cannot happen inside the clip box
       cells[cx].cover += cover;
       cells[cx].area += area;
       touched[cx >> 6] |= std::uint64_t{1} << (cx & 63);
@@ -156,7 +156,7 @@ class BoxRaster {
     int x0, y0, width, height;
     void add(int x, int y, int cover, int area) const {
       const int cy = y - y0;
-      if (cy < 0 || cy >= height) return;  // cannot happen inside the clip box
+      if (static_cast<unsigned>(cy) >= static_cast<unsigned>(height)) return;  // cannot happen inside the clip box
       RowCells{cells + static_cast<std::size_t>(cy) * width, rows[cy].touched, x0, width}.add(x, cover, area);
     }
   };

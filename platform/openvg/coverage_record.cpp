@@ -23,30 +23,43 @@ bool offset_fits(long long v, long long origin) { return v >= origin && v - orig
 
 void CoverageRecording::render(const agg::scanline_p8& line) {
   const unsigned spans = line.num_spans();
-  if (spans == 0) return;
+  if (spans == 0 || !fits_) return;
   const int y = line.y();
-  if (!offset_fits(y, origin_y_) || spans > 0xFFFF) {
-    fits_ = false;
-    return;
-  }
-  put(static_cast<std::uint16_t>(y - origin_y_));
-  put(static_cast<std::uint16_t>(spans));
+  // The row's size first, so that it is written with one resize.
+  std::size_t bytes = 4;
+  int x0 = x0_, x1 = x1_;
   auto span = line.begin();
   for (unsigned i = 0; i < spans; ++i, ++span) {
     const int x = span->x, len = span->len;
-    const int last = x + (len < 0 ? -len : len) - 1;
     if (!offset_fits(x, origin_x_) || len < -0x7FFF || len > 0x7FFF) {
       fits_ = false;
       return;
     }
-    put(static_cast<std::uint16_t>(x - origin_x_));
-    put(static_cast<std::int16_t>(len));
-    const std::size_t covers = len < 0 ? 1 : static_cast<std::size_t>(len);
-    const std::size_t at = rows_.size();
-    rows_.resize(at + covers);
-    std::memcpy(rows_.data() + at, span->covers, covers);
-    x0_ = std::min(x0_, x), x1_ = std::max(x1_, last);
+    bytes += 4 + (len < 0 ? 1 : static_cast<std::size_t>(len));
+    x0 = std::min(x0, x), x1 = std::max(x1, x + (len < 0 ? -len : len) - 1);
   }
+  if (!offset_fits(y, origin_y_) || spans > 0xFFFF) {
+    fits_ = false;
+    return;
+  }
+  const std::size_t at = rows_.size();
+  rows_.resize(at + bytes);
+  std::uint8_t* out = rows_.data() + at;
+  const auto put = [&out](auto v) {
+    std::memcpy(out, &v, sizeof v);
+    out += sizeof v;
+  };
+  put(static_cast<std::uint16_t>(y - origin_y_));
+  put(static_cast<std::uint16_t>(spans));
+  span = line.begin();
+  for (unsigned i = 0; i < spans; ++i, ++span) {
+    put(static_cast<std::uint16_t>(span->x - origin_x_));
+    put(static_cast<std::int16_t>(span->len));
+    const std::size_t covers = span->len < 0 ? 1 : static_cast<std::size_t>(span->len);
+    std::memcpy(out, span->covers, covers);
+    out += covers;
+  }
+  x0_ = x0, x1_ = x1;
   y0_ = std::min(y0_, y), y1_ = std::max(y1_, y);
 }
 

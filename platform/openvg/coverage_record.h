@@ -41,12 +41,6 @@ class CoverageRecording {
   void serialize(std::uint8_t* out) const;
 
  private:
-  template <class T>
-  void put(T v) {
-    const std::size_t at = rows_.size();
-    rows_.resize(at + sizeof v);
-    std::memcpy(rows_.data() + at, &v, sizeof v);
-  }
   std::vector<std::uint8_t> rows_;
   int origin_x_ = 0, origin_y_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;

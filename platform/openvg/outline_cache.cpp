@@ -47,13 +47,17 @@ double stretch_of(const float linear[4]) {
 }
 
 // A shape's coordinate, on a grid of 1/16 pixel, for its hash: shapes that
-// match almost always fall on the same points.
+// match almost always fall on the same points. Rounded by hand: lround() is
+// a call, and this runs for every vertex of every new path. Beyond what an
+// integer holds (or NaN) every coordinate falls on one point.
 std::uint32_t on_grid(double from_first, double stretch) {
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(from_first * stretch * 16)));
+  const double g = from_first * stretch * 16;
+  if (!(std::fabs(g) < 1e15)) return 0;
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(g + (g < 0 ? -0.5 : 0.5)));
 }
 
 // A path with a vertex farther than this from its first one (in its own
-// units) is not kept: its grid points would pass what lround() returns.
+// units) is not kept.
 constexpr double kMostReach = 1 << 20;
 
 // A vertex's position from the first one; nothing for a command that has

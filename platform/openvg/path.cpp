@@ -373,6 +373,19 @@ void rebuild_geometry(Path& path) {
   extend_geometry(path, 0, 0);
 }
 
+// Room for the vertices of `count` more segments, most of which make at
+// most four (an arc may make more), so that a new path of a few segments is
+// not grown vertex by vertex. Growth stays geometric: a path appended to
+// segment by segment does not reallocate at every append.
+void reserve_vertices(Path& path, std::size_t count) {
+  if (count > path.vertices.max_size() / 8) return;
+  const std::size_t wanted = path.vertices.size() + 4 * count;
+  if (wanted <= path.vertices.capacity()) return;
+  const std::size_t size = std::max(wanted, 2 * path.vertices.capacity());
+  path.vertices.reserve(size);
+  path.vertex_segment.reserve(size);
+}
+
 // Appends segments and their user-space coordinates; all or nothing.
 // `coordinate(i)` gives the i-th new coordinate.
 template <class Coordinate>
@@ -389,6 +402,7 @@ bool append_segments(Path& path, const std::uint8_t* commands, std::size_t count
   try {
     path.segments.insert(path.segments.end(), commands, commands + count);
     path.coords.reserve(old_coords + coordinates);
+    reserve_vertices(path, count);
     for (std::size_t i = 0; i < coordinates; ++i) path.coords.push_back(coordinate(i));
     extend_geometry(path, old_segments, old_coords);
   } catch (const std::bad_alloc&) {
