@@ -156,10 +156,11 @@ void split(double v, int& whole, std::int32_t& phase) {
 }
 
 // A shape is placed only where its own coordinates, at its phase, lie
-// within this many pixels of its origin: their 1/256 pixel then fits 32
-// bits with room to be moved (a path far out, brought back by the
-// translation, takes the general path, which transforms it first).
-constexpr float kMovableReach = 1 << 22;
+// within this many pixels of its origin: the packed scanlines that carry
+// its coverage hold 16-bit positions, and its 1/256 pixel fits 32 bits with
+// room to be moved (a path far out, brought back by the translation, takes
+// the general path, which transforms it first).
+constexpr float kMovableReach = 1 << 14;
 
 // False when the shape is too large, or too far from its origin, to be moved.
 bool place(const Path& path, const Matrix& t, Placement& out) {

@@ -383,16 +383,18 @@ TEST_F(FillTest, ASmallShapeAcrossAnEdgeOfTheSurfaceGetsTheExactPixels) {
 }
 
 TEST_F(FillTest, ASmallShapeFarFromItsOriginIsDrawnWhereItLies) {
-  // A triangle 5e8 pixels out along x, brought back by the translation: small
-  // on the surface, but its own coordinates are far beyond what the
-  // rasteriser's 1/256 pixel holds in 32 bits.
-  const float far = 5e8f;  // a multiple of 32: the corners stay exact in float
-  VGPath p = path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH}, {far, 4, far + 32, 4, far, 36});
-  const std::vector<std::uint8_t> exact = three_fills(p, -far, 0.5f, true).back();
-  const auto placed = three_fills(p, -far, 0.5f, false);
-  for (std::size_t n = 0; n < placed.size(); ++n) EXPECT_EQ(placed[n], exact) << "fill " << n;
-  EXPECT_NEAR(black_area(), 32 * 32 / 2.0, 0.5);
-  vgDestroyPath(p);
+  // A triangle far out along x, brought back by the translation: small on
+  // the surface, but its own coordinates lie beyond what a packed scanline's
+  // 16-bit positions hold (40,000), or beyond what the rasteriser's 1/256
+  // pixel holds in 32 bits (5e8). All three writes, the recorded one too.
+  for (const float far : {40000.0f, 5e8f}) {  // multiples of 32: the corners stay exact in float
+    VGPath p = path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH}, {far, 4, far + 32, 4, far, 36});
+    const std::vector<std::uint8_t> exact = three_fills(p, -far, 0.5f, true).back();
+    const auto placed = three_fills(p, -far, 0.5f, false);
+    for (std::size_t n = 0; n < placed.size(); ++n) EXPECT_EQ(placed[n], exact) << "at " << far << " fill " << n;
+    EXPECT_NEAR(black_area(), 32 * 32 / 2.0, 0.5) << "at " << far;
+    vgDestroyPath(p);
+  }
   EXPECT_NO_VG_ERROR();
 }
 
