@@ -117,6 +117,48 @@ inline void blend_opaque_one(std::uint8_t* p, const Pixel16& colour, std::uint8_
   std::memcpy(p, &bytes, sizeof bytes);
 }
 
+// An opaque colour blended source-over into pixels of any alpha, its
+// vectors made once: every span of a shape has the same colour. Each pixel
+// is blended as SrcOverPixels::blend_one() blends it, so the pixels are the
+// same whichever way a span comes.
+class OpaqueColour {
+ public:
+  explicit OpaqueColour(const agg::rgba8& c)
+      : r_(c.r), g_(c.g), b_(c.b), one_{c.r, c.g, c.b, 255}, pair_{c.r, c.g, c.b, 255, c.r, c.g, c.b, 255},
+        bytes_{c.r, c.g, c.b, 255} {}
+
+  // One pixel at coverage `cover`.
+  [[gnu::always_inline]] void blend(std::uint8_t* p, std::uint8_t cover) const {
+    if (cover == agg::cover_mask) return std::memcpy(p, bytes_, 4), void();
+    if (p[3] == 255) return blend_opaque_one(p, one_, cover);
+    SrcOverBlender::blend_pix(p, r_, g_, b_, 255, cover);
+  }
+  // Pixels p[0..len) at coverages covers[0..len), opaque ones two at a time.
+  void blend_cells(std::uint8_t* p, unsigned len, const std::uint8_t* covers) const {
+    unsigned i = 0;
+    for (; i + 2 <= len; i += 2, p += 8) {
+      if (p[3] == 255 && p[7] == 255) {
+        blend_opaque_pair(p, pair_, covers[i], covers[i + 1]);
+      } else {
+        blend(p, covers[i]);
+        blend(p + 4, covers[i + 1]);
+      }
+    }
+    if (i < len) blend(p, covers[i]);
+  }
+  // `len` pixels at one coverage.
+  void blend_run(std::uint8_t* p, unsigned len, std::uint8_t cover) const {
+    if (cover == agg::cover_mask) return fill_run(p, len, bytes_);
+    for (unsigned i = 0; i < len; ++i, p += 4) blend(p, cover);
+  }
+
+ private:
+  std::uint8_t r_, g_, b_;
+  Pixel16 one_;
+  Channels16 pair_;
+  std::uint8_t bytes_[4];
+};
+
 // The surface under source-over, writing opaque full-coverage runs (the
 // inside of every solid shape) as plain 32-bit fills rather than pixel by
 // pixel, byte by byte.
@@ -151,18 +193,7 @@ class SrcOverPixels : public SrcOverBase {
   void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const agg::int8u* covers) {
     if (c.a == 0) [[unlikely]] return clear_transparent(x, y, len, covers);
     if (c.a != color_type::base_mask) return SrcOverBase::blend_solid_hspan(x, y, len, c, covers);
-    std::uint8_t* p = row_ptr(y) + static_cast<std::size_t>(x) * 4;
-    const Channels16 colour = {c.r, c.g, c.b, 255, c.r, c.g, c.b, 255};
-    unsigned i = 0;
-    for (; i + 2 <= len; i += 2, p += 8) {
-      if (p[3] == 255 && p[7] == 255) {
-        blend_opaque_pair(p, colour, covers[i], covers[i + 1]);
-      } else {
-        blend_one(p, c, covers[i]);
-        blend_one(p + 4, c, covers[i + 1]);
-      }
-    }
-    if (i < len) blend_one(p, c, covers[i]);
+    OpaqueColour(c).blend_cells(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, covers);
   }
 
   void copy_hline(int x, int y, unsigned len, const color_type& c) {

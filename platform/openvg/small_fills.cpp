@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "openvg/render.h"
 #include "openvg/render_state.h"
@@ -105,8 +106,7 @@ class DirectPixels {
         prefetch_(surface, box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy),
         dx_(dx),
         dy_(dy),
-        colour_(colour),
-        bytes_{colour.r, colour.g, colour.b, colour.a} {}
+        colour_(colour) {}
   void start_row(int y) {
     const int on_surface = y + dy_;
     prefetch_.at_row(on_surface);
@@ -114,16 +114,13 @@ class DirectPixels {
   }
   void add_cell(int x, unsigned alpha) {
     x += dx_;
-    if (row_ && x >= 0 && x < surface_.width) SrcOverPixels::blend_one(at(x), colour_, static_cast<agg::int8u>(alpha));
+    if (row_ && x >= 0 && x < surface_.width) colour_.blend(at(x), static_cast<std::uint8_t>(alpha));
   }
   void add_span(int x, unsigned len, unsigned alpha) {
     if (!row_) return;
     const int from = std::max(x + dx_, 0), to = std::min(x + dx_ + static_cast<int>(len), surface_.width);
     if (from >= to) return;
-    std::uint8_t* p = at(from);
-    const auto count = static_cast<unsigned>(to - from);
-    if (alpha == agg::cover_mask) return fill_run(p, count, bytes_);
-    for (unsigned i = 0; i < count; ++i, p += 4) SrcOverPixels::blend_one(p, colour_, static_cast<agg::int8u>(alpha));
+    colour_.blend_run(at(from), static_cast<unsigned>(to - from), static_cast<std::uint8_t>(alpha));
   }
 
  private:
@@ -131,8 +128,7 @@ class DirectPixels {
   Surface& surface_;
   RowPrefetch prefetch_;
   int dx_, dy_;
-  agg::rgba8 colour_;
-  std::uint8_t bytes_[4];
+  OpaqueColour colour_;
   std::uint8_t* row_ = nullptr;
 };
 
@@ -146,13 +142,17 @@ struct Placement {
   float ex, ey;                 // the shape's half-extent on the surface
 };
 
-// Splits one coordinate of the translation into whole pixels and phase.
+// Splits one coordinate of the translation into whole pixels and phase:
+// v rounded to the nearest 1/kPhaseSteps (halves up), then split by floor
+// division. Inline integer steps rather than floor() and lround(), which are
+// calls, on every small fill; |v| < 1e9, so every step is exact.
 void split(double v, int& whole, std::int32_t& phase) {
-  double floor = std::floor(v);
-  long steps = std::lround((v - floor) * kPhaseSteps);
-  if (steps == kPhaseSteps) steps = 0, floor += 1;
-  whole = static_cast<int>(floor);
-  phase = static_cast<std::int32_t>(steps);
+  const double steps = v * kPhaseSteps + 0.5;
+  auto n = static_cast<long long>(steps);
+  if (static_cast<double>(n) > steps) --n;  // floor
+  static_assert(kPhaseSteps == 16);
+  whole = static_cast<int>(n >> 4);
+  phase = static_cast<std::int32_t>(n & 15);
 }
 
 // A shape is placed only where its own coordinates, at its phase, lie
@@ -239,14 +239,46 @@ class RecordToRenderer {
 // on a plain surface goes straight into the pixels, which get the calls the
 // clipping renderer would have given them, so the pixels are the same;
 // anything else goes through the renderer, which clips it.
+// Forwards a record's spans straight to the pixels of a plain surface in
+// one opaque colour, for coverage that lies wholly on it.
+class RecordToOpaquePixels {
+ public:
+  RecordToOpaquePixels(Surface& surface, agg::rgba8 colour) : surface_(surface), colour_(colour) {}
+  void blend_hline(int x, int y, unsigned len, agg::cover_type cover) { colour_.blend_run(at(x, y), len, cover); }
+  void blend_solid_hspan(int x, int y, unsigned len, const agg::cover_type* covers) {
+    colour_.blend_cells(at(x, y), len, covers);
+  }
+
+ private:
+  std::uint8_t* at(int x, int y) {
+    if (y != y_) y_ = y, row_ = surface_.row(y);
+    return row_ + static_cast<std::ptrdiff_t>(x) * 4;
+  }
+  Surface& surface_;
+  OpaqueColour colour_;
+  int y_ = std::numeric_limits<int>::min();
+  std::uint8_t* row_ = nullptr;
+};
+
+// Coverage wholly on a plain surface, its spans blended without a call for
+// each: a glyph's rows are a few short spans, where the call would cost as
+// much as the span.
+void replay_unclipped(RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data, const Placement& at,
+                      agg::rgba8 colour) {
+  if (colour.a == agg::rgba8::base_mask) {
+    RecordToOpaquePixels out(surface, colour);
+    return for_each_span(data.data(), data.size(), at.dx, at.dy, out);
+  }
+  RecordToPixels out(st.src_over_pixels, colour);
+  for_each_span(data.data(), data.size(), at.dx, at.dy, out);
+}
+
 void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
             const Placement& at, agg::rgba8 colour) {
   if (data.size() <= CoverageRecording::kHeaderBytes) return;  // empty coverage
   const RecordBounds b = record_bounds(data.data());
-  if (plain_target(ctx, surface) && wholly_on_surface(st, surface, at, b.x0, b.y0, b.x1, b.y1)) {
-    RecordToPixels out(st.src_over_pixels, colour);
-    return for_each_span(data.data(), data.size(), at.dx, at.dy, out);
-  }
+  if (plain_target(ctx, surface) && wholly_on_surface(st, surface, at, b.x0, b.y0, b.x1, b.y1))
+    return replay_unclipped(st, surface, data, at, colour);
   with_renderer(ctx, st, surface, [&](auto& ren) {
     RecordToRenderer<std::remove_reference_t<decltype(ren)>> out(ren, colour);
     for_each_span(data.data(), data.size(), at.dx, at.dy, out);
