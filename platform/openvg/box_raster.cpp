@@ -28,24 +28,35 @@ bool BoxRaster::start(const PixelRect& box, agg::filling_rule_e rule) {
   if (cells_.size() < size) cells_.resize(size);
   if (rows_.size() < static_cast<std::size_t>(height)) rows_.resize(height);
   box_ = box, width_ = width, height_ = height, rule_ = rule;
-  clipper_.clip_box(box.x0 * kScale, box.y0 * kScale, box.x1 * kScale, box.y1 * kScale);
+  clip_ = {box.x0 * kScale, box.y0 * kScale, box.x1 * kScale, box.y1 * kScale};
+  clipper_.clip_box(clip_.x0, clip_.y0, clip_.x1, clip_.y1);
   open_ = false;
   return true;
 }
 
 void BoxRaster::move_to(int x, int y) {
   close();
-  clipper_.move_to(start_x_ = x, start_y_ = y);
+  start_x_ = last_x_ = x, start_y_ = last_y_ = y;
+  last_inside_ = inside(x, y);
 }
 
+// A line with both ends in the box is walked as AGG's clipper would pass it
+// on, unchanged; any other goes through the clipper, from its first end.
 void BoxRaster::line_to(int x, int y) {
-  clipper_.line_to(*this, x, y);
+  const bool in = inside(x, y);
+  if (in && last_inside_) {
+    line(last_x_, last_y_, x, y);
+  } else {
+    clipper_.move_to(last_x_, last_y_);
+    clipper_.line_to(*this, x, y);
+  }
+  last_x_ = x, last_y_ = y, last_inside_ = in;
   open_ = true;
 }
 
 void BoxRaster::close() {
   if (!open_) return;
-  clipper_.line_to(*this, start_x_, start_y_);
+  line_to(start_x_, start_y_);
   open_ = false;
 }
 

@@ -171,15 +171,20 @@ class BoxRaster {
   struct Row {
     std::uint64_t touched[(kMaxBoxSide + 63) / 64] = {};  // bit x - box x0: the cell holds an edge
   };
+  bool inside(int x, int y) const { return x >= clip_.x0 && x <= clip_.x1 && y >= clip_.y0 && y <= clip_.y1; }
+
   agg::rasterizer_sl_clip_int_sat clipper_;
+  PixelRect clip_{};  // the box in 1/256 pixel
   PixelRect box_{};
   int width_ = 0, height_ = 0;
   agg::filling_rule_e rule_ = agg::fill_non_zero;
   std::vector<Cell> cells_;
   std::vector<Row> rows_;
   int min_y_ = kEmpty, max_y_ = -kEmpty;
-  int start_x_ = 0, start_y_ = 0;
-  bool open_ = false;  // a contour has lines not yet closed
+  int start_x_ = 0, start_y_ = 0;  // the contour's first point
+  int last_x_ = 0, last_y_ = 0;    // the point the next line starts from
+  bool last_inside_ = false;       // and whether it lies in the box
+  bool open_ = false;              // a contour has lines not yet closed
 };
 
 // Coverage 0..255 from a doubled area in 1/256 pixel units, by the fill rule.

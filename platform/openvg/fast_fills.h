@@ -21,7 +21,8 @@ struct RenderState;
 struct Path;
 
 // Writes `len` pixels of `colour` from `p`. Short runs (the insides of small
-// shapes, row by row) are stored four pixels at a time; long ones double
+// shapes, row by row) are stored eight pixels at a time, the last few by one
+// store of the last four that overlaps what is written; long ones double
 // themselves with block copies, which run at memset speed. Nothing for a zero
 // length.
 inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour[4]) {
@@ -30,10 +31,18 @@ inline void fill_run(std::uint8_t* p, std::size_t len, const std::uint8_t colour
     using Four = std::uint32_t __attribute__((vector_size(16)));
     std::uint32_t one;
     std::memcpy(&one, colour, 4);
+    if (len < 4) {
+      for (std::size_t i = 0; i < len; ++i) std::memcpy(p + 4 * i, &one, 4);
+      return;
+    }
     const Four four = {one, one, one, one};
     std::size_t i = 0;
-    for (; i + 4 <= len; i += 4) std::memcpy(p + 4 * i, &four, 16);
-    for (; i < len; ++i) std::memcpy(p + 4 * i, &one, 4);
+    for (; i + 8 <= len; i += 8) {
+      std::memcpy(p + 4 * i, &four, 16);
+      std::memcpy(p + 4 * i + 16, &four, 16);
+    }
+    if (i + 4 <= len) std::memcpy(p + 4 * i, &four, 16), i += 4;
+    if (i < len) std::memcpy(p + 4 * (len - 4), &four, 16);
     return;
   }
   for (std::size_t i = 0; i < 8; ++i) std::memcpy(p + 4 * i, colour, 4);

@@ -109,6 +109,21 @@ TEST_F(ScissorTest, ClearFillsWithTheClampedColourUnblended) {
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(ScissorTest, AClearOfAnyWidthWritesExactlyItsPixels) {
+  // Runs are written several pixels at a time, the last few by a store that
+  // overlaps them: no width may write past its end or leave a gap.
+  const VGfloat black_colour[4] = {0, 0, 0, 1};
+  vgSetfv(VG_CLEAR_COLOR, 4, black_colour);
+  for (int width = 1; width <= 40; ++width) {
+    fill_surface({255, 255, 255, 255});
+    vgClear(3, 2, width, 1);
+    EXPECT_EQ(black(), width) << "width " << width;
+    EXPECT_EQ(pixel(2, 2), (Pixel{255, 255, 255, 255})) << "width " << width;
+    EXPECT_EQ(pixel(3 + width, 2), (Pixel{255, 255, 255, 255})) << "width " << width;
+  }
+  EXPECT_NO_VG_ERROR();
+}
+
 TEST_F(ScissorTest, ClearIsCutToTheSurfaceAndChecksItsSize) {
   const VGfloat black_colour[4] = {0, 0, 0, 1};
   vgSetfv(VG_CLEAR_COLOR, 4, black_colour);
