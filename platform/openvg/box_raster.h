@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "openvg/context.h"
@@ -91,7 +92,7 @@ class BoxRaster {
     sl.reset(box_.x0 - 1, box_.x1 + 1);
     for (int y = min_y_; y <= max_y_; ++y) {
       sl.reset_spans();
-      sweep_row(sl, y);
+      sweep_row_by_rule(sl, y);
       if (sl.num_spans() == 0) continue;
       sl.finalize(y);
       any = true;
@@ -112,7 +113,7 @@ class BoxRaster {
     bool any = false;
     for (int y = min_y_; y <= max_y_; ++y) {
       out.start_row(y);
-      any |= sweep_row(out, y);
+      any |= sweep_row_by_rule(out, y);
     }
     min_y_ = kEmpty, max_y_ = -kEmpty;
     return any;
@@ -161,9 +162,14 @@ class BoxRaster {
     }
   };
   void render_hline(const Grid& grid, int ey, int x1, int y1, int x2, int y2);
-  template <class Out>
+  template <bool kEvenOdd, class Out>
   bool sweep_row(Out& out, int y);
-  static unsigned alpha(int area, bool even_odd);
+  template <class Out>
+  bool sweep_row_by_rule(Out& out, int y) {
+    return rule_ == agg::fill_even_odd ? sweep_row<true>(out, y) : sweep_row<false>(out, y);
+  }
+  template <bool kEvenOdd>
+  static unsigned alpha(int area);
 
   struct Cell {
     int cover = 0, area = 0;
@@ -188,10 +194,11 @@ class BoxRaster {
 };
 
 // Coverage 0..255 from a doubled area in 1/256 pixel units, by the fill rule.
-inline unsigned BoxRaster::alpha(int area, bool even_odd) {
+template <bool kEvenOdd>
+inline unsigned BoxRaster::alpha(int area) {
   int cover = area >> (kShift * 2 + 1 - 8);  // 8 bits of coverage
   if (cover < 0) cover = -cover;
-  if (even_odd) {
+  if constexpr (kEvenOdd) {
     cover &= 511;
     if (cover > 256) cover = 512 - cover;
   }
@@ -202,32 +209,31 @@ inline unsigned BoxRaster::alpha(int area, bool even_odd) {
 // in the order of x, each adding its cover to the running sum; a cell with
 // area covers its pixel by itself, and the pixels up to the next touched
 // cell share the running cover. False when nothing in the row is covered.
-template <class Out>
+template <bool kEvenOdd, class Out>
 bool BoxRaster::sweep_row(Out& out, int y) {
   Row& r = rows_[y - box_.y0];
   Cell* const cells = &cells_[static_cast<std::size_t>(y - box_.y0) * width_];
   // In locals: the output's stores could otherwise alias the members.
   const int x0 = box_.x0;
-  const bool even_odd = rule_ == agg::fill_even_odd;
   const std::size_t words = static_cast<std::size_t>(width_ + 63) / 64;  // no bit lies past the box
-  int cover = 0, next_x = 0;
-  bool first = true, any = false;
+  // No span before the first touched cell: next_x starts beyond every x.
+  int cover = 0, next_x = std::numeric_limits<int>::max();
+  bool any = false;
   for (std::size_t w = 0; w < words; ++w) {
     for (std::uint64_t bits = r.touched[w]; bits != 0; bits &= bits - 1) {
       const int cx = static_cast<int>(w * 64) + std::countr_zero(bits), x = x0 + cx;
-      if (!first && x > next_x)
-        if (const unsigned a = alpha(cover << (kShift + 1), even_odd)) {
+      if (x > next_x)
+        if (const unsigned a = alpha<kEvenOdd>(cover << (kShift + 1))) {
           out.add_span(next_x, static_cast<unsigned>(x - next_x), a);
           any = true;
         }
-      first = false;
       Cell& c = cells[cx];
       cover += c.cover;
       const int area = c.area;
       c = Cell{};
       next_x = x;
       if (area != 0) {
-        if (const unsigned a = alpha((cover << (kShift + 1)) - area, even_odd)) {
+        if (const unsigned a = alpha<kEvenOdd>((cover << (kShift + 1)) - area)) {
           out.add_cell(x, a);
           any = true;
         }
