@@ -134,7 +134,7 @@ class OpaqueColour {
     SrcOverBlender::blend_pix(p, r_, g_, b_, 255, cover);
   }
   // Pixels p[0..len) at coverages covers[0..len), opaque ones two at a time.
-  void blend_cells(std::uint8_t* p, unsigned len, const std::uint8_t* covers) const {
+  [[gnu::always_inline]] void blend_cells(std::uint8_t* p, unsigned len, const std::uint8_t* covers) const {
     unsigned i = 0;
     for (; i + 2 <= len; i += 2, p += 8) {
       if (p[3] == 255 && p[7] == 255) {
