@@ -100,21 +100,33 @@ inline void blend_opaque_pair(std::uint8_t* p, const Channels16& colour, std::ui
   std::memcpy(p, &bytes, sizeof bytes);
 }
 
-// One pixel's channels, widened to 16 bits, and their 8-bit form.
-using Pixel16 = std::uint16_t __attribute__((vector_size(8)));
-using Pixel8 = std::uint8_t __attribute__((vector_size(4)));
-
-// The same for one opaque pixel; `colour` is the colour's channels with
-// alpha 255.
-inline void blend_opaque_one(std::uint8_t* p, const Pixel16& colour, std::uint8_t a) {
-  Pixel8 bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  const Pixel16 destination = __builtin_convertvector(bytes, Pixel16);
-  const Pixel16 cover = {a, a, a, a};
-  Pixel16 x = destination * (255 - cover) + colour * cover + 128;
-  x = (x + (x >> 8)) >> 8;
-  bytes = __builtin_convertvector(x, Pixel8);
-  std::memcpy(p, &bytes, sizeof bytes);
+// One pixel's four channels spread into the 16-bit lanes of a 64-bit word
+// (its first and third bytes low, its second and fourth high), and back:
+// one pixel blended with scalar arithmetic, all channels at once, costs fewer
+// instructions than through vector registers.
+constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+inline std::uint64_t spread(std::uint32_t pixel) {
+  return (pixel & 0x00FF00FFu) | (static_cast<std::uint64_t>(pixel & 0xFF00FF00u) << 24);
+}
+inline std::uint32_t gather(std::uint64_t lanes) {
+  return static_cast<std::uint32_t>((lanes & 0x00FF00FFu) | ((lanes >> 24) & 0xFF00FF00u));
+}
+// A colour's channels spread, with alpha 255, laid out as a pixel is.
+inline std::uint64_t spread_colour(const agg::rgba8& c) {
+  const std::uint8_t bytes[4] = {c.r, c.g, c.b, 255};
+  std::uint32_t pixel;
+  std::memcpy(&pixel, bytes, 4);
+  return spread(pixel);
+}
+// An opaque colour (spread, alpha 255) onto one opaque pixel at coverage a:
+// the pair blend's formula, lane by lane; no lane passes 16 bits.
+inline void blend_opaque_one(std::uint8_t* p, std::uint64_t colour, std::uint8_t a) {
+  std::uint32_t pixel;
+  std::memcpy(&pixel, p, 4);
+  std::uint64_t x = spread(pixel) * (255u - a) + colour * a + 0x0080008000800080ull;
+  x = ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+  pixel = gather(x);
+  std::memcpy(p, &pixel, 4);
 }
 
 // An opaque colour blended source-over into pixels of any alpha, its
@@ -124,7 +136,7 @@ inline void blend_opaque_one(std::uint8_t* p, const Pixel16& colour, std::uint8_
 class OpaqueColour {
  public:
   explicit OpaqueColour(const agg::rgba8& c)
-      : r_(c.r), g_(c.g), b_(c.b), one_{c.r, c.g, c.b, 255}, pair_{c.r, c.g, c.b, 255, c.r, c.g, c.b, 255},
+      : r_(c.r), g_(c.g), b_(c.b), one_(spread_colour(c)), pair_{c.r, c.g, c.b, 255, c.r, c.g, c.b, 255},
         bytes_{c.r, c.g, c.b, 255} {}
 
   // One pixel at coverage `cover`.
@@ -154,7 +166,7 @@ class OpaqueColour {
 
  private:
   std::uint8_t r_, g_, b_;
-  Pixel16 one_;
+  std::uint64_t one_;
   Channels16 pair_;
   std::uint8_t bytes_[4];
 };
@@ -220,7 +232,7 @@ inline void SrcOverPixels::blend_one(std::uint8_t* p, const color_type& c, agg::
     return;
   }
   if (c.a == color_type::base_mask && p[3] == color_type::base_mask)
-    return blend_opaque_one(p, Pixel16{c.r, c.g, c.b, 255}, cover);
+    return blend_opaque_one(p, spread_colour(c), cover);
   SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, cover);
 }
 

@@ -353,6 +353,51 @@ TEST_F(FillTest, ASmallShapeAtAnyFractionOfAPixelStaysCloseToItsExactRendering) 
   EXPECT_NO_VG_ERROR();
 }
 
+TEST_F(FillTest, AnOpaqueColourBlendsAsTheExactRenderingAtEveryCoverage) {
+  // The small fills blend an opaque colour onto opaque pixels by fast paths
+  // of their own (one pixel, two at a time, runs); each must give the result
+  // of the general blend, in every channel, at whatever coverage an edge
+  // leaves. A colour and a background of mixed channels, over a disc and a
+  // sliver of a triangle, at a fraction of a pixel where nothing moves.
+  const VGfloat colour[4] = {200 / 255.0f, 100 / 255.0f, 37 / 255.0f, 1};
+  const Pixel background{13, 250, 99, 255};
+  VGPath shapes[] = {circle(0, 0, 7.3f), path({VG_MOVE_TO_ABS, VG_LINE_TO_ABS, VG_LINE_TO_ABS, VG_CLOSE_PATH},
+                                              {-9, -8, 9, -6.5f, -8.5f, 9})};
+  const auto render = [&](VGPath p, bool exact) {
+    if (exact) {
+      VGPaint paint = vgCreatePaint();
+      vgSetParameteri(paint, VG_PAINT_TYPE, VG_PAINT_TYPE_LINEAR_GRADIENT);
+      const VGfloat line[4] = {0, 0, 1, 0};
+      const VGfloat stops[10] = {0, colour[0], colour[1], colour[2], 1, 1, colour[0], colour[1], colour[2], 1};
+      vgSetParameterfv(paint, VG_PAINT_LINEAR_GRADIENT, 4, line);
+      vgSetParameterfv(paint, VG_PAINT_COLOR_RAMP_STOPS, 10, stops);
+      vgSetPaint(paint, VG_FILL_PATH);
+      vgDestroyPaint(paint);
+    } else {
+      set_colour(colour[0], colour[1], colour[2], 1);
+    }
+    vgLoadIdentity();
+    vgTranslate(20.3125f, 21.5625f);
+    std::vector<std::vector<std::uint8_t>> each;
+    for (int n = 0; n < 3; ++n) {  // written straight, recorded, replayed
+      fill_surface(background);
+      vgDrawPath(p, VG_FILL_PATH);
+      each.push_back(pixels());
+    }
+    return each;
+  };
+  for (VGPath p : shapes) {
+    const std::vector<std::uint8_t> exact = render(p, true).back();
+    int partial = 0;
+    for (std::size_t k = 0; k < exact.size(); k += 4) partial += exact[k] != background[0] && exact[k] != 200;
+    EXPECT_GT(partial, 20);  // the edges hold many coverages
+    const auto placed = render(p, false);
+    for (std::size_t n = 0; n < placed.size(); ++n) EXPECT_EQ(placed[n], exact) << "fill " << n;
+    vgDestroyPath(p);
+  }
+  EXPECT_NO_VG_ERROR();
+}
+
 TEST_F(FillTest, ASmallShapeAcrossAnEdgeOfTheSurfaceGetsTheExactPixels) {
   // Small solid fills are rasterised whole and cut where they are written;
   // across each edge and corner, and wholly off, the three ways of writing
