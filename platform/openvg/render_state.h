@@ -130,9 +130,10 @@ inline void blend_opaque_one(std::uint8_t* p, std::uint64_t colour, std::uint8_t
 }
 
 // An opaque colour blended source-over into pixels of any alpha, its
-// vectors made once: every span of a shape has the same colour. Each pixel
-// is blended as SrcOverPixels::blend_one() blends it, so the pixels are the
-// same whichever way a span comes.
+// vectors made once: every span of a shape has the same colour. A pixel is
+// blended as AGG's blender would blend it (an opaque one all channels at
+// once, with the same result), so the pixels are the same whichever way a
+// span comes.
 class OpaqueColour {
  public:
   explicit OpaqueColour(const agg::rgba8& c)
@@ -212,9 +213,6 @@ class SrcOverPixels : public SrcOverBase {
     const std::uint8_t colour[4] = {c.r, c.g, c.b, c.a};
     fill_run(row_ptr(y) + static_cast<std::size_t>(x) * 4, len, colour);
   }
-  // One pixel at one coverage, as every span above blends it: an opaque
-  // colour onto an opaque pixel all channels at once.
-  [[gnu::always_inline]] static void blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover);
 
  private:
   // A transparent colour over a transparent pixel leaves transparent black
@@ -225,16 +223,6 @@ class SrcOverPixels : public SrcOverBase {
       if (p[3] == 0 && (!covers || covers[i] != 0)) p[0] = p[1] = p[2] = 0;
   }
 };
-
-inline void SrcOverPixels::blend_one(std::uint8_t* p, const color_type& c, agg::int8u cover) {
-  if (cover == agg::cover_mask) {
-    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    return;
-  }
-  if (c.a == color_type::base_mask && p[3] == color_type::base_mask)
-    return blend_opaque_one(p, spread_colour(c), cover);
-  SrcOverBlender::blend_pix(p, c.r, c.g, c.b, c.a, cover);
-}
 
 using CompOpPixels =
     agg::pixfmt_custom_blend_rgba<agg::comp_op_adaptor_rgba_plain<agg::rgba8, agg::order_rgba>, agg::rendering_buffer>;
