@@ -75,5 +75,4 @@ class CoverageCache {
   std::uint64_t clock_ = 0, lookups_ = 0, hits_ = 0;
 };
 
-
 }  // namespace platform::vg

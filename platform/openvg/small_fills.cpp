@@ -235,10 +235,6 @@ class RecordToRenderer {
   agg::rgba8 colour_;
 };
 
-// Stored coverage, moved by the placement's whole pixels. Coverage wholly
-// on a plain surface goes straight into the pixels, which get the calls the
-// clipping renderer would have given them, so the pixels are the same;
-// anything else goes through the renderer, which clips it.
 // Forwards a record's spans straight to the pixels of a plain surface in
 // one opaque colour, for coverage that lies wholly on it.
 class RecordToOpaquePixels {
@@ -273,6 +269,10 @@ void replay_unclipped(RenderState& st, Surface& surface, const std::vector<std::
   for_each_span(data.data(), data.size(), at.dx, at.dy, out);
 }
 
+// Stored coverage, moved by the placement's whole pixels. Coverage wholly
+// on a plain surface goes straight into the pixels, which get the calls the
+// clipping renderer would have given them, so the pixels are the same;
+// anything else goes through the renderer, which clips it.
 void replay(Context& ctx, RenderState& st, Surface& surface, const std::vector<std::uint8_t>& data,
             const Placement& at, agg::rgba8 colour) {
   if (data.size() <= CoverageRecording::kHeaderBytes) return;  // empty coverage
