@@ -35,6 +35,12 @@ struct OutlinePoint {
   Command command;
 };
 
+// The same before it is placed: in pixels, to be moved by a fraction of one.
+struct FlatPoint {
+  double x, y;
+  OutlinePoint::Command command;
+};
+
 class BoxRaster {
  public:
   static constexpr int kMaxBoxSide = 264;
@@ -59,25 +65,28 @@ class BoxRaster {
     }
   }
 
-  // Appends every vertex of `source` to `out` in the form add_points() takes:
-  // add_points(out, 0, 0) then adds what add_path(source) would.
-  template <class Source>
-  static void flatten(Source& source, std::vector<OutlinePoint>& out) {
+  // Appends every vertex of `source` to `out` (OutlinePoint or FlatPoint) in
+  // the form add_points() takes: add_points(out, 0, 0) then adds what
+  // add_path(source) would.
+  template <class Source, class Point>
+  static void flatten(Source& source, std::vector<Point>& out) {
     double x, y;
     unsigned cmd;
     source.rewind(0);
     while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
-      if (agg::is_move_to(cmd)) out.push_back({upscale(x), upscale(y), OutlinePoint::kMove});
-      else if (agg::is_vertex(cmd)) out.push_back({upscale(x), upscale(y), OutlinePoint::kLine});
+      if (agg::is_move_to(cmd)) out.push_back({point_of(x, out), point_of(y, out), OutlinePoint::kMove});
+      else if (agg::is_vertex(cmd)) out.push_back({point_of(x, out), point_of(y, out), OutlinePoint::kLine});
       else if (agg::is_close(cmd)) out.push_back({0, 0, OutlinePoint::kClose});
     }
   }
 
-  // Adds a flattened outline moved by (dx, dy) in 1/256 pixel.
-  void add_points(const std::vector<OutlinePoint>& points, int dx, int dy) {
-    for (const OutlinePoint& p : points) {
-      if (p.command == OutlinePoint::kMove) move_to(p.x + dx, p.y + dy);
-      else if (p.command == OutlinePoint::kLine) line_to(p.x + dx, p.y + dy);
+  // Adds a flattened outline moved by (dx, dy): in 1/256 pixel for
+  // OutlinePoints, in pixels for FlatPoints.
+  template <class Point, class Offset>
+  void add_points(const std::vector<Point>& points, Offset dx, Offset dy) {
+    for (const Point& p : points) {
+      if (p.command == OutlinePoint::kMove) move_to(placed(p.x, dx), placed(p.y, dy));
+      else if (p.command == OutlinePoint::kLine) line_to(placed(p.x, dx), placed(p.y, dy));
       else close();
     }
   }
@@ -126,6 +135,11 @@ class BoxRaster {
   static constexpr int kEmpty = 1 << 30;
   static constexpr int kShift = agg::poly_subpixel_shift;  // 8: 1/256 pixel
   static int upscale(double v) { return agg::ras_conv_int_sat::upscale(v); }
+  // A coordinate as flatten() keeps it, and as add_points() moves it.
+  static std::int32_t point_of(double v, const std::vector<OutlinePoint>&) { return upscale(v); }
+  static double point_of(double v, const std::vector<FlatPoint>&) { return v; }
+  static int placed(std::int32_t v, int d) { return v + d; }
+  static int placed(double v, double d) { return upscale(v + d); }
 
   // Widens the rows to sweep to [lo, hi], kept within the box.
   void cover_rows(int lo, int hi) {

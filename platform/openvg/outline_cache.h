@@ -50,13 +50,6 @@ class OutlineCache {
   std::vector<Entry> slots_;  // made at the first insert()
 };
 
-// A vertex of a flattened outline before it is placed: in pixels, from
-// where the path's first vertex lands.
-struct FlatPoint {
-  double x, y;
-  OutlinePoint::Command command;
-};
-
 // Outlines of paths filled for the first time, found by their shape: a
 // balloon is a new path every frame, of the same size, somewhere else. A
 // path matches a stored shape when, under the same linear part, its vertices

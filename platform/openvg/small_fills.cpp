@@ -294,12 +294,12 @@ PixelRect placed_box(const Path& path, const Placement& at) {
           static_cast<int>(std::ceil(mx + at.ex)) + 2, static_cast<int>(std::ceil(my + at.ey)) + 2};
 }
 
-// Points the converters at the path under the placement's transform. A
-// small shape's curves need no bounding, so they go through small_curves,
-// never through the bounder a stroke or a large fill left its box in.
-void prepare_outline(RenderState& st, const Path& path, const Placement& at) {
+// Points the converters at the path under `transform`. A small shape's
+// curves need no bounding, so they go through small_curves, never through
+// the bounder a stroke or a large fill left its box in.
+void prepare_outline(RenderState& st, const Path& path, const agg::trans_affine& transform) {
   st.source.attach(path.vertices);
-  st.transform = to_agg(at.local);
+  st.transform = transform;
   st.small_curves.approximation_scale(kCurveAccuracy);
 }
 
@@ -319,28 +319,12 @@ void add_shape_outline(RenderState& st, const Path& path, const Placement& at) {
   const double first_x = a * first.x + c * first.y, first_y = b * first.x + d * first.y;
   const std::vector<FlatPoint>* points = st.shapes.find(path.vertices, linear);
   if (!points) {
-    st.source.attach(path.vertices);
-    st.transform = agg::trans_affine(a, b, c, d, -first_x, -first_y);
-    st.small_curves.approximation_scale(kCurveAccuracy);
+    prepare_outline(st, path, agg::trans_affine(a, b, c, d, -first_x, -first_y));
     std::vector<FlatPoint>& flat = st.shapes.insert(path.vertices, linear);
-    double x, y;
-    unsigned cmd;
-    st.small_curves.rewind(0);
-    while (!agg::is_stop(cmd = st.small_curves.vertex(&x, &y))) {
-      if (agg::is_move_to(cmd)) flat.push_back({x, y, OutlinePoint::kMove});
-      else if (agg::is_vertex(cmd)) flat.push_back({x, y, OutlinePoint::kLine});
-      else if (agg::is_close(cmd)) flat.push_back({0, 0, OutlinePoint::kClose});
-    }
+    BoxRaster::flatten(st.small_curves, flat);
     points = &flat;
   }
-  const double to_x = first_x + m.m[6], to_y = first_y + m.m[7];
-  const auto upscale = [](double v) { return agg::ras_conv_int_sat::upscale(v); };
-  BoxRaster& raster = st.box_raster;
-  for (const FlatPoint& p : *points) {
-    if (p.command == OutlinePoint::kMove) raster.move_to(upscale(p.x + to_x), upscale(p.y + to_y));
-    else if (p.command == OutlinePoint::kLine) raster.line_to(upscale(p.x + to_x), upscale(p.y + to_y));
-    else raster.close();
-  }
+  st.box_raster.add_points(*points, first_x + m.m[6], first_y + m.m[7]);
   if (points->size() > OutlineCache::kMostPoints) st.shapes.forget(path.vertices, linear);
 }
 
@@ -351,16 +335,14 @@ void add_shape_outline(RenderState& st, const Path& path, const Placement& at) {
 void add_outline(RenderState& st, const Path& path, const Placement& at, bool reused) {
   if (!reused) {
     if (ShapeOutlineCache::keeps(path.vertices)) return add_shape_outline(st, path, at);
-    prepare_outline(st, path, at);
+    prepare_outline(st, path, to_agg(at.local));
     return st.box_raster.add_path(st.small_curves);
   }
   const Matrix& m = at.local;
   const OutlineKey key{path.handle, path.version, m.m[0], m.m[1], m.m[3], m.m[4]};
   const std::vector<OutlinePoint>* points = st.outlines.find(key);
   if (!points) {
-    Placement unmoved = at;
-    unmoved.local.m[6] = unmoved.local.m[7] = 0;
-    prepare_outline(st, path, unmoved);
+    prepare_outline(st, path, agg::trans_affine(m.m[0], m.m[1], m.m[3], m.m[4], 0, 0));
     std::vector<OutlinePoint>& flat = st.outlines.insert(key);
     BoxRaster::flatten(st.small_curves, flat);
     points = &flat;
@@ -375,7 +357,7 @@ void add_outline(RenderState& st, const Path& path, const Placement& at, bool re
 // rasteriser.
 void rasterize_placed(Context& ctx, RenderState& st, const Path& path, const Placement& at) {
   prepare_rasterizer(st, ctx, placed_box(path, at), to_agg(ctx.fill_rule));
-  prepare_outline(st, path, at);
+  prepare_outline(st, path, to_agg(at.local));
   st.rasterizer.add_path(st.small_curves);
 }
 
